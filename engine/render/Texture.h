@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+// Pixels of a picture: premultiplied ARGB32 in native byte order (pixman's a8r8g8b8),
+// rows top to bottom, stride = width.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A picture loaded once and shared by every sprite that shows it. Size in points = pixels.
+class Texture : public Ref {
+public:
+    Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)) {}
+
+    const std::string& name() const { return name_; }
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    Size size() const { return {static_cast<float>(image_.width), static_cast<float>(image_.height)}; }
+    const Image& image() const { return image_; }
+    Image& mutableImage() { ++version_; return image_; }
+    // Bumped whenever the pixels change (render textures), so derived caches can refresh.
+    uint64_t version() const { return version_; }
+    void touch() { ++version_; }
+
+    // Slot for the compositor's own per-texture data (a wrapped pixman image, tinted copies).
+    // The compositor owns what it puts here.
+    struct Backend {
+        virtual ~Backend() = default;
+    };
+    Backend* backend() const { return backend_.get(); }
+    void setBackend(std::unique_ptr<Backend> b) const { backend_ = std::move(b); }
+
+private:
+    std::string name_;
+    Image image_;
+    uint64_t version_ = 0;
+    mutable std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace eng
