@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -75,7 +76,12 @@ struct AffineTransform {
 
     AffineTransform inverse() const {
         float det = a * d - b * c;
-        if (det == 0) return {0, 0, 0, 0, 0, 0};
+        // A collapsed node (scale 0) has no inverse: map every point to NaN so that no rect
+        // test can succeed against it.
+        if (det == 0) {
+            float nan = std::numeric_limits<float>::quiet_NaN();
+            return {0, 0, 0, 0, nan, nan};
+        }
         float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

@@ -1,0 +1,247 @@
+#include "engine/testing/Harness.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/native/NativeBridge.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Surface.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+bool presetStoreValue(SettingsStore& store, const std::string& key, const std::string& v) {
+    if (v == "true" || v == "false") {
+        store.setBool(key, v == "true");
+        return true;
+    }
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') {
+        store.setString(key, v.substr(1, v.size() - 2));
+        return true;
+    }
+    char* end = nullptr;
+    long i = std::strtol(v.c_str(), &end, 10);
+    if (!v.empty() && end && *end == '\0') {
+        store.setInt(key, static_cast<int>(i));
+        return true;
+    }
+    float f = std::strtof(v.c_str(), &end);
+    if (!v.empty() && end && *end == '\0') {
+        store.setFloat(key, f);
+        return true;
+    }
+    return false;
+}
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+    if (options_.dataDir.empty()) {
+        std::string tmpl = (fs::temp_directory_path() / "pemblewick-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) {
+            dataDir_ = made;
+            ownsDataDir_ = true;
+        }
+    } else {
+        dataDir_ = options_.dataDir;
+    }
+}
+
+Harness::~Harness() {
+    teardown();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+void Harness::teardown() {
+    app_.reset();
+    Director::destroy();
+}
+
+void Harness::setUpEngine() {
+    Director::destroy();
+    Director& d = Director::get();
+    d.setFrameSize(options_.window);
+    d.setDeviceLanguage(options_.language);
+    d.random().seed(options_.seed);
+    if (!options_.assetsDir.empty()) d.files().addSearchPath(options_.assetsDir);
+    d.files().setWritablePath(dataDir_);
+    if (options_.hooks.registerHost) options_.hooks.registerHost(d.native());
+}
+
+bool Harness::launch() {
+    setUpEngine();
+    Director& d = Director::get();
+    for (auto& [key, literal] : options_.store)
+        if (!presetStoreValue(d.settings(), key, literal)) log::error("store preset for \"" + key + "\" is not a value: " + literal);
+    if (!options_.store.empty()) d.settings().flush();
+    if (!options_.hooks.createApp) return true;
+    app_ = options_.hooks.createApp();
+    return app_ && app_->applicationDidFinishLaunching();
+}
+
+bool Harness::restart() {
+    if (Director::exists()) Director::get().settings().flush();
+    teardown();
+    // The presets were a first-launch state; a restarted app finds what it stored itself.
+    options_.store.clear();
+    return launch();
+}
+
+void Harness::frame() { Director::get().mainLoop(static_cast<float>(kFrame)); }
+
+void Harness::advance(double seconds) {
+    long frames = std::lround(seconds / kFrame);
+    for (long i = 0; i < frames; ++i) frame();
+}
+
+Vec2 Harness::toView(Vec2 design) const { return Director::get().convertToUI(design); }
+
+void Harness::down(Vec2 p, int finger) { Director::get().queueTouches(TouchPhase::Began, {{finger, toView(p)}}); }
+void Harness::move(Vec2 p, int finger) { Director::get().queueTouches(TouchPhase::Moved, {{finger, toView(p)}}); }
+void Harness::up(Vec2 p, int finger) { Director::get().queueTouches(TouchPhase::Ended, {{finger, toView(p)}}); }
+
+void Harness::tap(Vec2 p) {
+    down(p);
+    frame();
+    up(p);
+    frame();
+}
+
+void Harness::drag(Vec2 from, Vec2 to, double seconds) {
+    long frames = std::max(1L, std::lround(seconds / kFrame));
+    down(from);
+    frame();
+    for (long i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        move(from + (to - from) * t);
+        frame();
+    }
+    up(to);
+    frame();
+}
+
+void Harness::pinch(Vec2 a0, Vec2 b0, Vec2 a1, Vec2 b1, double seconds) {
+    long frames = std::max(1L, std::lround(seconds / kFrame));
+    Director& d = Director::get();
+    // Fingers go down one event at a time, as on a real screen.
+    down(a0, 0);
+    down(b0, 1);
+    frame();
+    for (long i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        d.queueTouches(TouchPhase::Moved, {{0, toView(a0 + (a1 - a0) * t)}, {1, toView(b0 + (b1 - b0) * t)}});
+        frame();
+    }
+    d.queueTouches(TouchPhase::Ended, {{0, toView(a1)}, {1, toView(b1)}});
+    frame();
+}
+
+void Harness::back() {
+    Director::get().queueBackKey();
+    frame();
+}
+
+void Harness::background() {
+    if (app_) app_->applicationDidEnterBackground();
+}
+
+void Harness::foreground() {
+    if (app_) app_->applicationWillEnterForeground();
+}
+
+bool Harness::inbound(const std::string& name, const std::string& arg) {
+    return options_.hooks.inbound && options_.hooks.inbound(name, arg);
+}
+
+Scene* Harness::runningScene() const { return Director::get().getRunningScene(); }
+
+Layer* Harness::mainLayer() const {
+    Scene* s = runningScene();
+    if (auto* t = dynamic_cast<Transition*>(s)) s = t->incoming();
+    if (!s) return nullptr;
+    for (auto& c : s->getChildren())
+        if (auto* l = dynamic_cast<Layer*>(c.get())) return l;
+    return nullptr;
+}
+
+std::string Harness::sceneName() const {
+    Layer* l = mainLayer();
+    return l ? l->className() : "";
+}
+
+static void walk(Node* n, const std::function<void(Node*)>& fn) {
+    fn(n);
+    for (auto& c : n->getChildren()) walk(c.get(), fn);
+}
+
+bool Harness::hasOverlay(const std::string& className) const {
+    Scene* s = runningScene();
+    if (auto* t = dynamic_cast<Transition*>(s)) s = t->incoming();
+    if (!s) return false;
+    bool found = false;
+    walk(s, [&](Node* n) {
+        if (dynamic_cast<Layer*>(n) && n->className() == className) found = true;
+    });
+    return found;
+}
+
+std::vector<Sprite*> Harness::spritesShowing(const std::string& picture) const {
+    std::vector<Sprite*> out;
+    Scene* s = runningScene();
+    if (auto* t = dynamic_cast<Transition*>(s)) s = t->incoming();
+    if (!s) return out;
+    walk(s, [&](Node* n) {
+        if (auto* sp = dynamic_cast<Sprite*>(n); sp && sp->getFileName() == picture) out.push_back(sp);
+    });
+    return out;
+}
+
+Node* Harness::findByTag(int tag) const {
+    Node* found = nullptr;
+    if (Scene* s = runningScene())
+        walk(s, [&](Node* n) {
+            if (!found && n->getTag() == tag) found = n;
+        });
+    return found;
+}
+
+SettingsStore& Harness::store() const { return Director::get().settings(); }
+RecordingAudioEngine* Harness::audio() const { return dynamic_cast<RecordingAudioEngine*>(&Director::get().audio()); }
+NativeBridge& Harness::native() const { return Director::get().native(); }
+double Harness::time() const { return Director::get().time(); }
+
+std::optional<std::string> Harness::global(const std::string& name) const {
+    if (!options_.hooks.global) return std::nullopt;
+    return options_.hooks.global(name);
+}
+
+bool Harness::shot(const std::string& path) {
+    Director& d = Director::get();
+    int w = static_cast<int>(d.getFrameSize().width), h = static_cast<int>(d.getFrameSize().height);
+    Surface surface(w, h);
+    surface.clear({0, 0, 0, 255});
+    DrawList list;
+    d.drawScene(list);
+    Compositor compositor;
+    compositor.draw(list, surface, Compositor::designToPixels(d.getWinSize(), w, h));
+    return savePng(surface.image(), path);
+}
+
+}  // namespace eng

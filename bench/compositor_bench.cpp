@@ -1,0 +1,312 @@
+// Compositor::draw against the same work written as bare pixman calls, side by side in one
+// run so that the machine's noise cancels. The figure that matters is the ratio, printed at
+// the end.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/Surface.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+uint32_t premul(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return argb(a, r * a / 255, g * a / 255, b * a / 255);
+}
+
+RefPtr<Texture> texture(const std::string& name, int w, int h, uint32_t (*shade)(int, int, int, int)) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.pixels[static_cast<size_t>(y) * w + x] = shade(x, y, w, h);
+    return make<Texture>(name, std::move(img));
+}
+
+uint32_t opaqueGradient(int x, int y, int w, int h) { return argb(255, x * 255 / w, y * 255 / h, 90); }
+uint32_t partlyClear(int x, int y, int w, int h) {
+    // Scenery over the top third, a soft ramp below, clear at the bottom.
+    int a = y < h / 3 ? 255 : std::max(0, 255 - (y - h / 3) * 3);
+    return premul(a, 40, 120 + x * 100 / w, 60);
+}
+uint32_t disc(int x, int y, int w, int h) {
+    double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+    double r = std::sqrt(dx * dx + dy * dy) * 2;
+    int a = r >= 1 ? 0 : r > 0.9 ? int((1 - r) * 10 * 255) : 255;
+    return premul(a, 200, 90 + (x * 7) % 100, 50);
+}
+uint32_t softDot(int x, int y, int w, int h) {
+    double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+    double r = std::sqrt(dx * dx + dy * dy) * 2;
+    int a = r >= 1 ? 0 : int((1 - r) * 255);
+    return premul(a, 255, 220, 120);
+}
+uint32_t glyphs(int x, int y, int, int h) {
+    bool ink = (x / 6) % 3 != 0 && y > h / 5 && y < h * 4 / 5;
+    return ink ? argb(255, 255, 255, 255) : 0;
+}
+uint32_t barFill(int x, int, int, int) { return argb(255, 60, 180 + x % 50, 60); }
+
+struct Scene {
+    std::vector<RefPtr<Texture>> textures;
+    DrawList list;
+};
+
+// Two full-screen backgrounds, 60 sprites of 64 to 256 points (some turned or scaled), two
+// labels (one tinted), 100 small additive particles (half of them scaled), a bar.
+Scene makeScene() {
+    Scene s;
+    Random rng(7);
+    auto keep = [&](RefPtr<Texture> t) { s.textures.push_back(t); return t.get(); };
+    auto quad = [](const Texture* t, AffineTransform m) {
+        DrawQuad q;
+        q.texture = t;
+        q.rect = Rect(0, 0, float(t->width()), float(t->height()));
+        q.transform = m;
+        return q;
+    };
+    const Texture* bg1 = keep(texture("bg1", kW, kH, opaqueGradient));
+    const Texture* bg2 = keep(texture("bg2", kW, kH, partlyClear));
+    s.list.addQuad(quad(bg1, AffineTransform::identity()));
+    s.list.addQuad(quad(bg2, AffineTransform::identity()));
+
+    const int sizes[] = {64, 96, 128, 160, 192, 256};
+    std::vector<const Texture*> sprites;
+    for (int size : sizes) sprites.push_back(keep(texture("sprite" + std::to_string(size), size, size, disc)));
+    for (int i = 0; i < 60; ++i) {
+        const Texture* t = sprites[i % 6];
+        float x = float(int(rng.fraction() * (kW - t->width())));
+        float y = float(int(rng.fraction() * (kH - t->height())));
+        AffineTransform m = AffineTransform::translation(x, y);
+        if (i % 10 == 3) m = m * AffineTransform::rotationCW(float(15 + i));                 // 6 turned
+        else if (i % 10 == 7) m = m * AffineTransform::scaling(0.8f + 0.01f * i, 0.8f + 0.01f * i);  // 6 scaled
+        DrawQuad q = quad(t, m);
+        if (i % 15 == 1) q.opacity = 150;
+        if (i % 20 == 5) q.flipX = true;
+        s.list.addQuad(q);
+    }
+
+    const Texture* label = keep(texture("label", 320, 48, glyphs));
+    DrawQuad l1 = quad(label, AffineTransform::translation(352, 700));
+    l1.color = {250, 200, 40};
+    s.list.addQuad(l1);
+    s.list.addQuad(quad(label, AffineTransform::translation(40, 20)));
+
+    const Texture* dot = keep(texture("particle", 24, 24, softDot));
+    for (int i = 0; i < 100; ++i) {
+        float x = float(300 + int(rng.fraction() * 400)), y = float(200 + int(rng.fraction() * 300));
+        AffineTransform m = AffineTransform::translation(x, y);
+        if (i % 2) m = m * AffineTransform::scaling(0.5f + float(rng.fraction()), 0.5f + float(rng.fraction()));
+        DrawQuad q = quad(dot, m);
+        q.blend = BlendFunc::additive();
+        q.opacity = uint8_t(120 + i);
+        s.list.addQuad(q);
+    }
+
+    const Texture* bar = keep(texture("bar", 512, 32, barFill));
+    DrawQuad b = quad(bar, AffineTransform::translation(256, 60));
+    b.rect = Rect(0, 0, 358, 32);  // 70 % filled
+    s.list.addQuad(b);
+    return s;
+}
+
+// The same draw list turned, once, into ready pixman calls: what a hand-written renderer with
+// everything precomputed would issue each frame.
+class PixmanBaseline {
+public:
+    PixmanBaseline(const DrawList& list, const AffineTransform& designToTarget) {
+        for (const DrawCommand& c : list.commands()) add(c.quad, designToTarget);
+    }
+    ~PixmanBaseline() {
+        for (Call& c : calls_) {
+            pixman_image_unref(c.src);
+            if (c.mask) pixman_image_unref(c.mask);
+        }
+    }
+    PixmanBaseline(const PixmanBaseline&) = delete;
+    PixmanBaseline& operator=(const PixmanBaseline&) = delete;
+
+    void run(pixman_image_t* dst) const {
+        for (const Call& c : calls_)
+            pixman_image_composite32(c.op, c.src, c.mask, dst, c.sx, c.sy, 0, 0, c.x, c.y, c.w, c.h);
+    }
+
+private:
+    struct Call {
+        pixman_op_t op;
+        pixman_image_t* src;
+        pixman_image_t* mask;
+        int sx, sy, x, y, w, h;
+    };
+
+    void add(const DrawQuad& q, const AffineTransform& d) {
+        const Texture& t = *q.texture;
+        const int rw = int(q.rect.size.width), rh = int(q.rect.size.height);
+        const uint32_t* base = t.image().pixels.data();
+        if (!(q.color == Color3B{})) {
+            tinted_.emplace_back(t.image().pixels);
+            for (uint32_t& p : tinted_.back()) {
+                uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                p = argb(a, r * q.color.r / 255, g * q.color.g / 255, b * q.color.b / 255);
+            }
+            base = tinted_.back().data();
+        }
+        Call c{};
+        c.src = pixman_image_create_bits(PIXMAN_a8r8g8b8, rw, rh, const_cast<uint32_t*>(base), t.width() * 4);
+        c.mask = q.opacity == 255 ? nullptr
+                                  : pixman_image_create_solid_fill(new pixman_color_t{0, 0, 0, uint16_t(q.opacity * 257)});
+        c.op = q.blend == BlendFunc::additive() ? PIXMAN_OP_ADD
+               : q.blend == BlendFunc::eraser() ? PIXMAN_OP_OUT_REVERSE
+                                                : PIXMAN_OP_OVER;
+        AffineTransform m = d * q.transform;
+        Rect box = m.applyToRect(Rect(0, 0, float(rw), float(rh)));
+        int x0 = std::max(0, int(std::floor(box.minX()))), y0 = std::max(0, int(std::floor(box.minY())));
+        int x1 = std::min(kW, int(std::ceil(box.maxX()))), y1 = std::min(kH, int(std::ceil(box.maxY())));
+        c.x = x0;
+        c.y = y0;
+        c.w = x1 - x0;
+        c.h = y1 - y0;
+        bool moved = m.a == 1 && m.b == 0 && m.c == 0 && m.d == -1 && !q.flipX && !q.flipY;
+        if (moved) {
+            c.sx = x0 - int(m.tx);
+            c.sy = y0 - int(m.ty - rh);
+        } else {
+            // Target pixel -> texel: flip into texture rows, undo the quad's map.
+            AffineTransform tex{q.flipX ? -1.f : 1.f, 0, 0, q.flipY ? 1.f : -1.f, q.flipX ? float(rw) : 0.f,
+                                q.flipY ? 0.f : float(rh)};
+            AffineTransform s = tex * m.inverse() * AffineTransform::translation(float(x0), float(y0));
+            pixman_transform_t pt{{{pixman_double_to_fixed(s.a), pixman_double_to_fixed(s.c), pixman_double_to_fixed(s.tx)},
+                                   {pixman_double_to_fixed(s.b), pixman_double_to_fixed(s.d), pixman_double_to_fixed(s.ty)},
+                                   {0, 0, pixman_fixed_1}}};
+            pixman_image_set_transform(c.src, &pt);
+            bool mirrorOnly = std::fabs(std::fabs(s.a) - 1) < 1e-5 && std::fabs(s.b) < 1e-5 && std::fabs(s.c) < 1e-5;
+            pixman_image_set_filter(c.src, mirrorOnly ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            c.sx = c.sy = 0;
+        }
+        calls_.push_back(c);
+    }
+
+    std::vector<Call> calls_;
+    std::vector<std::vector<uint32_t>> tinted_;
+};
+
+const AffineTransform kWindow = Compositor::designToPixels(Size(kW, kH), kW, kH);
+
+void BM_Scene_Compositor(benchmark::State& state) {
+    Scene scene = makeScene();
+    Surface target(kW, kH);
+    Compositor compositor;
+    for (auto _ : state) {
+        compositor.draw(scene.list, target, kWindow);
+        benchmark::DoNotOptimize(target.image().pixels.data());
+    }
+}
+BENCHMARK(BM_Scene_Compositor)->Unit(benchmark::kMicrosecond);
+
+void BM_Scene_Pixman(benchmark::State& state) {
+    Scene scene = makeScene();
+    Surface target(kW, kH);
+    PixmanBaseline baseline(scene.list, kWindow);
+    for (auto _ : state) {
+        baseline.run(target.pixmanImage());
+        benchmark::DoNotOptimize(target.image().pixels.data());
+    }
+}
+BENCHMARK(BM_Scene_Pixman)->Unit(benchmark::kMicrosecond);
+
+// A 500-point stroke, one 64-point eraser stamp per point, at fractional positions as a
+// finger gives them.
+std::vector<Vec2> strokePoints() {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 500; ++i) {
+        float t = float(i) / 499.f;
+        pts.push_back({80.3f + t * 860.f, 384.7f + 250.f * std::sin(t * 9.f)});
+    }
+    return pts;
+}
+
+void BM_Erase_Compositor(benchmark::State& state) {
+    RefPtr<Texture> brush = texture("brush", 64, 64, softDot);
+    std::vector<Vec2> pts = strokePoints();
+    DrawList list;
+    for (Vec2 p : pts) {
+        DrawQuad q;
+        q.texture = brush.get();
+        q.rect = Rect(0, 0, 64, 64);
+        q.transform = AffineTransform::translation(p.x - 32, p.y - 32);
+        q.blend = BlendFunc::eraser();
+        list.addQuad(q);
+    }
+    Surface canvas(kW, kH);
+    canvas.clear({255, 255, 255, 255});
+    Compositor compositor;
+    for (auto _ : state) {
+        compositor.draw(list, canvas, kWindow);
+        benchmark::DoNotOptimize(canvas.image().pixels.data());
+    }
+}
+BENCHMARK(BM_Erase_Compositor)->Unit(benchmark::kMicrosecond);
+
+void BM_Erase_Pixman(benchmark::State& state) {
+    RefPtr<Texture> brush = texture("brush", 64, 64, softDot);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, 64,
+                                                   const_cast<uint32_t*>(brush->image().pixels.data()), 64 * 4);
+    std::vector<Vec2> pts = strokePoints();
+    Surface canvas(kW, kH);
+    canvas.clear({255, 255, 255, 255});
+    for (auto _ : state) {
+        for (Vec2 p : pts) {
+            int x = int(std::floor(p.x - 32 + 0.5f)), y = kH - int(std::floor(p.y - 32 + 0.5f)) - 64;
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, src, nullptr, canvas.pixmanImage(), 0, 0, 0, 0, x, y, 64, 64);
+        }
+        benchmark::DoNotOptimize(canvas.image().pixels.data());
+    }
+    pixman_image_unref(src);
+}
+BENCHMARK(BM_Erase_Pixman)->Unit(benchmark::kMicrosecond);
+
+// Keeps the fastest time of each benchmark (over repetitions) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+            double t = r.GetAdjustedRealTime();
+            std::string name = r.run_name.function_name;
+            auto it = best.find(name);
+            if (it == best.end() || t < it->second) best[name] = t;
+        }
+    }
+    std::map<std::string, double> best;
+};
+
+void printRatio(const RatioReporter& r, const char* what, const std::string& ours, const std::string& base) {
+    auto a = r.best.find(ours), b = r.best.find(base);
+    if (a == r.best.end() || b == r.best.end() || b->second <= 0) return;
+    std::printf("%-28s compositor / pixman = %.3f  (target <= 1.25)\n", what, a->second / b->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatio(reporter, "scene (165 quads)", "BM_Scene_Compositor", "BM_Scene_Pixman");
+    printRatio(reporter, "eraser stroke (500 stamps)", "BM_Erase_Compositor", "BM_Erase_Pixman");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "engine/io/PlistValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace eng {
+namespace {
+
+bool numberFromText(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b != e && (*b == ' ' || *b == '\t' || *b == '\n' || *b == '\r')) ++b;
+    while (e != b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\n' || e[-1] == '\r')) --e;
+    if (b != e && *b == '+') ++b;
+    auto r = std::from_chars(b, e, out);
+    return b != e && r.ec == std::errc() && r.ptr == e;
+}
+
+int64_t truncateToInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    if (d <= -9.2e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d);
+}
+
+}  // namespace
+
+const PlistValue* PlistValue::Dict::find(std::string_view key) const {
+    for (const Entry& e : entries_)
+        if (e.first == key) return &e.second;
+    return nullptr;
+}
+
+void PlistValue::Dict::set(std::string key, PlistValue value) {
+    for (Entry& e : entries_) {
+        if (e.first == key) {
+            e.second = std::move(value);
+            return;
+        }
+    }
+    entries_.emplace_back(std::move(key), std::move(value));
+}
+
+const std::string& PlistValue::asString() const {
+    static const std::string empty;
+    const std::string* s = std::get_if<std::string>(&v_);
+    return s ? *s : empty;
+}
+
+int64_t PlistValue::asInt() const {
+    switch (type()) {
+        case Type::Integer: return std::get<int64_t>(v_);
+        case Type::Real: return truncateToInt(std::get<double>(v_));
+        case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
+        case Type::String: {
+            const std::string& s = std::get<std::string>(v_);
+            int64_t i;
+            const char* b = s.data();
+            auto r = std::from_chars(b, b + s.size(), i);
+            if (r.ec == std::errc() && r.ptr == b + s.size() && !s.empty()) return i;
+            double d;
+            return numberFromText(s, d) ? truncateToInt(d) : 0;
+        }
+        default: return 0;
+    }
+}
+
+double PlistValue::asDouble() const {
+    switch (type()) {
+        case Type::Integer: return static_cast<double>(std::get<int64_t>(v_));
+        case Type::Real: return std::get<double>(v_);
+        case Type::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
+        case Type::String: {
+            double d;
+            return numberFromText(std::get<std::string>(v_), d) ? d : 0.0;
+        }
+        default: return 0.0;
+    }
+}
+
+bool PlistValue::asBool() const {
+    switch (type()) {
+        case Type::Bool: return std::get<bool>(v_);
+        case Type::Integer: return std::get<int64_t>(v_) != 0;
+        case Type::Real: return std::get<double>(v_) != 0.0;
+        case Type::String: {
+            const std::string& s = std::get<std::string>(v_);
+            return s == "true" || s == "YES" || s == "yes" || s == "1";
+        }
+        default: return false;
+    }
+}
+
+const PlistValue::Data& PlistValue::asData() const {
+    static const Data empty;
+    const Data* d = std::get_if<Data>(&v_);
+    return d ? *d : empty;
+}
+
+const PlistValue::Array& PlistValue::asArray() const {
+    static const Array empty;
+    const Array* a = std::get_if<Array>(&v_);
+    return a ? *a : empty;
+}
+
+const PlistValue::Dict& PlistValue::asDict() const {
+    static const Dict empty;
+    const Dict* d = std::get_if<Dict>(&v_);
+    return d ? *d : empty;
+}
+
+}  // namespace eng

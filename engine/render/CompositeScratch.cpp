@@ -1,0 +1,112 @@
+#include "engine/render/CompositeScratch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+pixman_image_t* solid(uint32_t* pixel) {
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, pixel, 4);
+    if (img) pixman_image_set_repeat(img, PIXMAN_REPEAT_NORMAL);
+    return img;
+}
+
+// One Sutherland-Hodgman pass: keeps the side where sign * (coord - edge) >= 0.
+void clipAgainst(const std::vector<CompositePoint>& in, std::vector<CompositePoint>& out, bool alongX, double edge,
+                 double sign) {
+    out.clear();
+    const size_t n = in.size();
+    for (size_t i = 0; i < n; ++i) {
+        const CompositePoint& p = in[i];
+        const CompositePoint& q = in[(i + 1) % n];
+        double dp = sign * ((alongX ? p.x : p.y) - edge);
+        double dq = sign * ((alongX ? q.x : q.y) - edge);
+        if (dp >= 0) out.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) {
+            double t = dp / (dp - dq);
+            out.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+        }
+    }
+}
+}  // namespace
+
+CompositeScratch::CompositeScratch() {
+    opacityImage_ = solid(&opacityPixel_);
+    tintImage_ = solid(&tintPixel_);
+    if (tintImage_) pixman_image_set_component_alpha(tintImage_, 1);
+    clipA_.reserve(16);
+    clipB_.reserve(16);
+    triangles_.reserve(16);
+}
+
+CompositeScratch::~CompositeScratch() {
+    for (pixman_image_t* img : {coverageImage_, colourImage_, opacityImage_, tintImage_})
+        if (img) pixman_image_unref(img);
+}
+
+pixman_image_t* CompositeScratch::coverage(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    if (!coverageImage_ || w > coverageW_ || h > coverageH_) {
+        if (coverageImage_) pixman_image_unref(coverageImage_);
+        coverageW_ = std::max(w, coverageW_);
+        coverageH_ = std::max(h, coverageH_);
+        coverageStride_ = (coverageW_ + 3) & ~3;
+        coverage_.assign(static_cast<size_t>(coverageStride_) * coverageH_, 0);
+        coverageImage_ = pixman_image_create_bits(PIXMAN_a8, coverageW_, coverageH_,
+                                                  reinterpret_cast<uint32_t*>(coverage_.data()), coverageStride_);
+        if (!coverageImage_) {
+            log::once(LogLevel::Error, "compositor: could not create the coverage mask");
+            return nullptr;
+        }
+    }
+    for (int y = 0; y < h; ++y) std::memset(coverage_.data() + static_cast<size_t>(y) * coverageStride_, 0, w);
+    return coverageImage_;
+}
+
+void CompositeScratch::addConvex(const CompositePoint* pts, int n, int w, int h) {
+    if (!coverageImage_ || n < 3) return;
+    // Clip first: pixman's 16.16 fixed point cannot hold a vertex parked far off the target.
+    clipA_.assign(pts, pts + n);
+    clipAgainst(clipA_, clipB_, true, 0, 1);
+    clipAgainst(clipB_, clipA_, true, w, -1);
+    clipAgainst(clipA_, clipB_, false, 0, 1);
+    clipAgainst(clipB_, clipA_, false, h, -1);
+    if (clipA_.size() < 3) return;
+    triangles_.clear();
+    auto fx = [](const CompositePoint& p) { return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)}; };
+    for (size_t i = 1; i + 1 < clipA_.size(); ++i)
+        triangles_.push_back({fx(clipA_[0]), fx(clipA_[i]), fx(clipA_[i + 1])});
+    pixman_add_triangles(coverageImage_, 0, 0, static_cast<int>(triangles_.size()), triangles_.data());
+}
+
+pixman_image_t* CompositeScratch::colour(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    if (!colourImage_ || w > colourW_ || h > colourH_) {
+        if (colourImage_) pixman_image_unref(colourImage_);
+        colourW_ = std::max(w, colourW_);
+        colourH_ = std::max(h, colourH_);
+        colourStride_ = colourW_;
+        colour_.assign(static_cast<size_t>(colourStride_) * colourH_, 0);
+        colourImage_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, colourW_, colourH_, colour_.data(), colourStride_ * 4);
+        if (!colourImage_) {
+            log::once(LogLevel::Error, "compositor: could not create the colour scratch");
+            return nullptr;
+        }
+    }
+    return colourImage_;
+}
+
+pixman_image_t* CompositeScratch::opacity(uint8_t alpha) {
+    opacityPixel_ = uint32_t(alpha) << 24;
+    return opacityImage_;
+}
+
+pixman_image_t* CompositeScratch::tint(Color3B color, uint8_t alpha) {
+    auto mul = [alpha](uint8_t v) { return (uint32_t(v) * alpha + 127) / 255; };
+    tintPixel_ = (uint32_t(alpha) << 24) | (mul(color.r) << 16) | (mul(color.g) << 8) | mul(color.b);
+    return tintImage_;
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+#include <pixman.h>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/BlendPath.h"
+#include "engine/render/CompositeAffine.h"
+#include "engine/render/CompositeBox.h"
+#include "engine/render/CompositePicture.h"
+#include "engine/render/CompositeScratch.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Surface.h"
+
+namespace eng {
+
+// Draws a draw list into a surface with pixman. Quads that are only moved (no scale, no
+// rotation) go through pixman's unscaled fast paths at whole-pixel positions; only quads that
+// really are scaled or rotated pay for bilinear filtering. See BlendPath.h for how blend pairs
+// are read on premultiplied pixels.
+class Compositor {
+public:
+    Compositor() = default;
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    // `designToTarget` maps design points (origin bottom-left, y up) to target pixels.
+    void draw(const DrawList& list, Surface& target, const AffineTransform& designToTarget);
+
+    // Exact fit: the design area stretched over w x h pixels, y flipped so that design y up
+    // lands on rows counted from the top. A render texture of w x h points uses design (w, h).
+    static AffineTransform designToPixels(Size design, int w, int h);
+
+private:
+    struct Triangle {
+        CompositePoint pts[3];
+        CompositeAffine toTexel;  // target pixel -> texture texel
+        Color4B color;
+        CompositeBox box;
+    };
+
+    void drawQuad(const DrawQuad& q, Surface& target, const CompositeAffine& toTarget);
+    void drawTriangles(const DrawTriangles& t, Surface& target, const CompositeAffine& toTarget);
+    void drawTriangleGroup(const Triangle* tris, size_t count, BlendFunc blend, const CompositePicture::Region& src,
+                           Surface& target);
+    bool makeTriangle(const DrawVertex* v, const CompositeAffine& toTarget, const CompositeBox& clip, Triangle& out) const;
+
+    // Composites `src`, sampled through `toSource` (target pixel -> region texel), over `box`
+    // of the target; the pixels land in `dst` at (dstX, dstY). `mask` is solid (opacity, tint)
+    // or a box-local coverage mask, or null.
+    bool sample(pixman_op_t op, const CompositePicture::Region& src, const CompositeAffine& toSource,
+                pixman_image_t* mask, pixman_image_t* dst, int dstX, int dstY, const CompositeBox& box);
+    // The per-pixel path for blend pairs pixman has no operator for.
+    void blendGeneric(BlendFunc blend, const CompositePicture::Region& src, const CompositeAffine& toSource,
+                      pixman_image_t* srcMask, bool useCoverage, const CompositeBox& box, Surface& target);
+
+    CompositeScratch scratch_;
+    std::vector<Triangle> group_;
+};
+
+}  // namespace eng

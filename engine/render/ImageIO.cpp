@@ -1,0 +1,305 @@
+#include "engine/render/ImageIO.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <png.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace eng {
+namespace {
+
+// Pictures beyond this are not game assets; refusing them early keeps a corrupt header from
+// asking for gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+
+// libpng reports errors by calling back and never returning. The callback records the message
+// and longjmps to the setjmp in one of the small stage functions below. Those functions, and
+// every callback libpng runs, hold only trivially destructible locals, so the jump skips no
+// C++ destructor; everything that owns memory lives in the callers, outside the jump.
+struct PngState {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    std::vector<uint8_t>* sink = nullptr;
+    char message[256] = {};
+};
+
+void onError(png_structp png, png_const_charp msg) {
+    auto* st = static_cast<PngState*>(png_get_error_ptr(png));
+    std::snprintf(st->message, sizeof st->message, "%s", msg ? msg : "unknown error");
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {
+    // Warnings (unknown chunks, bad ancillary CRCs) do not stop a picture from showing.
+}
+
+void readBytes(png_structp png, png_bytep dst, size_t n) {
+    auto* st = static_cast<PngState*>(png_get_io_ptr(png));
+    if (st->size - st->pos < n) png_error(png, "the data ends early (truncated file)");
+    std::memcpy(dst, st->data + st->pos, n);
+    st->pos += n;
+}
+
+void writeBytes(png_structp png, png_bytep src, size_t n) {
+    auto* st = static_cast<PngState*>(png_get_io_ptr(png));
+    bool ok = true;
+    try {
+        st->sink->insert(st->sink->end(), src, src + n);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    // Raised only after the handler has finished, so no exception is jumped over.
+    if (!ok) png_error(png, "out of memory");
+}
+
+void flushNothing(png_structp) {}
+
+struct ReadGuard {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadGuard() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+struct WriteGuard {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~WriteGuard() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+// Sets up the transforms that turn any input into 8-bit, four-channel pixels laid out so that
+// each one reads as a native-endian 0xAARRGGBB word.
+bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    int colorType = png_get_color_type(png, info);
+    int depth = png_get_bit_depth(png, info);
+    bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+
+    if (depth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (hasTrns) png_set_tRNS_to_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (std::endian::native == std::endian::little) {
+        png_set_bgr(png);  // bytes B, G, R, A
+        if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);  // bytes A, R, G, B
+        if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(*width) * 4) png_error(png, "unexpected row layout");
+    return true;
+}
+
+bool readRows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+void premultiplyInPlace(std::vector<uint32_t>& pixels) {
+    for (uint32_t& p : pixels) {
+        uint32_t a = p >> 24;
+        if (a == 255) continue;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        uint32_t r = premultiplyChannel((p >> 16) & 0xff, a);
+        uint32_t g = premultiplyChannel((p >> 8) & 0xff, a);
+        uint32_t b = premultiplyChannel(p & 0xff, a);
+        p = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+void unpremultiplyRow(const uint32_t* src, int width, uint8_t* dst) {
+    for (int x = 0; x < width; ++x, dst += 4) {
+        uint32_t p = src[x];
+        uint32_t a = p >> 24;
+        uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        if (a != 255) {
+            r = unpremultiplyChannel(r, a);
+            g = unpremultiplyChannel(g, a);
+            b = unpremultiplyChannel(b, a);
+        }
+        dst[0] = static_cast<uint8_t>(r);
+        dst[1] = static_cast<uint8_t>(g);
+        dst[2] = static_cast<uint8_t>(b);
+        dst[3] = static_cast<uint8_t>(a);
+    }
+}
+
+bool writeImage(png_structp png, png_infop info, const Image* img, uint8_t* row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(img->width), static_cast<png_uint_32>(img->height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // SUB alone predicts gradients and flat areas well; zlib level 1 then does most of what
+    // the slow default levels would, at a fraction of the time.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    for (int y = 0; y < img->height; ++y) {
+        unpremultiplyRow(img->pixels.data() + static_cast<size_t>(y) * img->width, img->width, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool tryDecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string& why) {
+    out = Image{};
+    why.clear();
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        why = "not a PNG file";
+        return false;
+    }
+    PngState st;
+    st.data = bytes.data();
+    st.size = bytes.size();
+    ReadGuard g;
+    g.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, onError, onWarning);
+    if (g.png) g.info = png_create_info_struct(g.png);
+    if (!g.png || !g.info) {
+        why = "cannot start the decoder";
+        return false;
+    }
+    png_set_read_fn(g.png, &st, readBytes);
+    png_set_user_limits(g.png, kMaxSide, kMaxSide);
+
+    png_uint_32 width = 0, height = 0;
+    if (!readHeader(g.png, g.info, &width, &height)) {
+        why = st.message;
+        return false;
+    }
+    Image img;
+    std::vector<png_bytep> rows;
+    try {
+        img.pixels.resize(static_cast<size_t>(width) * height);
+        rows.resize(height);
+    } catch (const std::bad_alloc&) {
+        why = "too large to hold in memory";
+        return false;
+    }
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(img.pixels.data() + static_cast<size_t>(y) * width);
+    if (!readRows(g.png, rows.data())) {
+        why = st.message;
+        return false;
+    }
+    premultiplyInPlace(img.pixels);
+    img.width = static_cast<int>(width);
+    img.height = static_cast<int>(height);
+    out = std::move(img);
+    return true;
+}
+
+bool decodePng(const std::vector<uint8_t>& bytes, Image& out, const std::string& sourceName) {
+    std::string why;
+    if (tryDecodePng(bytes, out, why)) return true;
+    log::error("PNG '" + sourceName + "': " + why);
+    return false;
+}
+
+bool loadPng(const std::string& path, Image& out) {
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::readWholeFile(path, bytes)) {
+        out = Image{};
+        log::error("PNG '" + path + "': cannot read the file");
+        return false;
+    }
+    return decodePng(bytes, out, path);
+}
+
+bool encodePng(const Image& img, std::vector<uint8_t>& out) {
+    out.clear();
+    if (img.empty() || img.width > static_cast<int>(kMaxSide) || img.height > static_cast<int>(kMaxSide) ||
+        img.pixels.size() != static_cast<size_t>(img.width) * img.height) {
+        log::error("PNG: cannot encode a " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                   " picture with " + std::to_string(img.pixels.size()) + " pixels");
+        return false;
+    }
+    PngState st;
+    st.sink = &out;
+    WriteGuard g;
+    g.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &st, onError, onWarning);
+    if (g.png) g.info = png_create_info_struct(g.png);
+    if (!g.png || !g.info) {
+        log::error("PNG: cannot start the encoder");
+        return false;
+    }
+    png_set_write_fn(g.png, &st, writeBytes, flushNothing);
+    std::vector<uint8_t> row(static_cast<size_t>(img.width) * 4);
+    try {
+        // Level 1 output of a typical frame is a fraction of the raw size; reserving avoids most
+        // regrowth without overcommitting for flat pictures.
+        out.reserve(row.size() * img.height / 4);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!writeImage(g.png, g.info, &img, row.data())) {
+        log::error(std::string("PNG: encoding failed: ") + st.message);
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool savePng(const Image& img, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!encodePng(img, bytes)) {
+        log::error("PNG '" + path + "': not saved");
+        return false;
+    }
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log::error("PNG '" + path + "': cannot create '" + tmp + "': " + std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes.data(), bytes.size());
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (ok) err = errno;
+        log::error("PNG '" + path + "': cannot write: " + std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#include "engine/scene/Transition.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+RefPtr<Transition> Transition::create(Kind kind, float seconds, Scene* incoming) {
+    if (!incoming) return nullptr;
+    auto t = make<Transition>();
+    t->kind_ = kind;
+    t->duration_ = std::max(0.0f, seconds);
+    t->in_ = incoming;
+    return t;
+}
+
+void Transition::begin(Scene* outgoing) { out_ = outgoing; }
+
+void Transition::onEnter() {
+    Node::onEnter();
+    in_->onEnter();
+}
+
+void Transition::onExit() {
+    Node::onExit();
+}
+
+void Transition::cleanup() {
+    Node::cleanup();
+}
+
+bool Transition::advance(float dt) {
+    elapsed_ += dt;
+    return elapsed_ + 1e-6 >= duration_;
+}
+
+void Transition::draw(DrawList& out, const AffineTransform& toTarget) {
+    // First half: the old scene darkens; second half: the new one comes out of the dark.
+    // The look is drawn by the renderer from progress(); the scenes draw as they are.
+    double p = progress();
+    Scene* shown = p < 0.5 ? out_.get() : in_.get();
+    if (shown) shown->visit(out, toTarget);
+}
+
+}  // namespace eng

@@ -1,0 +1,313 @@
+#include "engine/testing/ScenarioRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/native/NativeBridge.h"
+#include "engine/scene/Sprite.h"
+
+namespace eng {
+
+std::vector<std::string> splitScenarioLine(const std::string& line, bool& ok) {
+    std::vector<std::string> words;
+    ok = true;
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) {
+                ok = false;
+                return words;
+            }
+            words.push_back(line.substr(i, end - i + 1));
+            i = end + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+namespace {
+
+bool number(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+std::string unquote(const std::string& s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+bool quoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+
+std::string fmt(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+// Values compare as numbers within 0.001 when both are numbers, otherwise as text.
+bool sameValue(const std::string& expected, const std::string& actual) {
+    double a, b;
+    if (number(expected, a) && number(actual, b)) return std::fabs(a - b) <= 0.001;
+    return unquote(expected) == unquote(actual);
+}
+
+class Run {
+public:
+    Run(const HarnessOptions& base, std::string file, std::vector<std::string>& msgs, std::string shotDir)
+        : options_(base), file_(std::move(file)), msgs_(msgs), shotDir_(std::move(shotDir)) {}
+
+    bool line(int n, const std::string& text);
+    bool failed() const { return failed_; }
+
+private:
+    bool fail(int n, const std::string& what) {
+        std::string m = file_ + ":" + std::to_string(n) + ": " + what;
+        std::fprintf(stderr, "%s\n", m.c_str());
+        msgs_.push_back(m);
+        failed_ = true;
+        return false;
+    }
+    bool point(const std::vector<std::string>& w, size_t at, Vec2& p) {
+        double x, y;
+        if (w.size() < at + 2 || !number(w[at], x) || !number(w[at + 1], y)) return false;
+        p = {float(x), float(y)};
+        return true;
+    }
+    bool needLaunch(int n) {
+        if (harness_) return true;
+        return fail(n, "'launch' must come before this command");
+    }
+    bool expect(int n, const std::vector<std::string>& w);
+
+    HarnessOptions options_;
+    std::string file_;
+    std::vector<std::string>& msgs_;
+    std::string shotDir_;
+    std::unique_ptr<Harness> harness_;
+    size_t soundCursor_ = 0;
+    size_t hostCursor_ = 0;
+    bool failed_ = false;
+};
+
+bool Run::line(int n, const std::string& text) {
+    bool ok;
+    auto w = splitScenarioLine(text, ok);
+    if (!ok) return fail(n, "unclosed quote");
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+    auto bad = [&] { return fail(n, "malformed '" + cmd + "' line: " + text); };
+    Vec2 a, b, c, d;
+    double s;
+
+    if (cmd == "config") {
+        if (harness_) return fail(n, "'config' must come before 'launch'");
+        if (w.size() == 3 && w[1] == "window") {
+            int ww = 0, hh = 0;
+            if (std::sscanf(w[2].c_str(), "%dx%d", &ww, &hh) != 2 || ww <= 0 || hh <= 0) return bad();
+            options_.window = Size(float(ww), float(hh));
+            return true;
+        }
+        if (w.size() == 3 && w[1] == "language") {
+            options_.language = w[2];
+            return true;
+        }
+        if (w.size() == 3 && w[1] == "seed" && number(w[2], s)) {
+            options_.seed = static_cast<uint64_t>(s);
+            return true;
+        }
+        if (w.size() == 4 && w[1] == "store") {
+            options_.store.emplace_back(unquote(w[2]), w[3]);
+            return true;
+        }
+        return bad();
+    }
+    if (cmd == "launch") {
+        if (w.size() != 1) return bad();
+        if (harness_) return fail(n, "already launched (use 'restart')");
+        harness_ = std::make_unique<Harness>(options_);
+        if (!harness_->launch()) return fail(n, "launch failed");
+        return true;
+    }
+    if (!needLaunch(n)) return false;
+    Harness& h = *harness_;
+
+    if (cmd == "restart" && w.size() == 1) {
+        soundCursor_ = hostCursor_ = 0;
+        if (!h.restart()) return fail(n, "restart failed");
+        return true;
+    }
+    if (cmd == "wait" && w.size() == 2 && number(w[1], s) && s >= 0) return h.advance(s), true;
+    if (cmd == "tap" && w.size() == 3 && point(w, 1, a)) return h.tap(a), true;
+    if (cmd == "down" && w.size() == 3 && point(w, 1, a)) return h.down(a), h.frame(), true;
+    if (cmd == "move" && w.size() == 3 && point(w, 1, a)) return h.move(a), h.frame(), true;
+    if (cmd == "up" && w.size() == 3 && point(w, 1, a)) return h.up(a), h.frame(), true;
+    if (cmd == "drag" && w.size() == 6 && point(w, 1, a) && point(w, 3, b) && number(w[5], s))
+        return h.drag(a, b, s), true;
+    if (cmd == "pinch" && w.size() == 12 && point(w, 1, a) && point(w, 3, b) && w[5] == "TO" && point(w, 6, c) &&
+        point(w, 8, d) && number(w[10], s))
+        return h.pinch(a, b, c, d, s), true;
+    if (cmd == "back" && w.size() == 1) return h.back(), true;
+    if (cmd == "background" && w.size() == 1) return h.background(), true;
+    if (cmd == "foreground" && w.size() == 1) return h.foreground(), true;
+    if (cmd == "host" && (w.size() == 2 || w.size() == 3)) {
+        if (!h.inbound(w[1], w.size() == 3 ? unquote(w[2]) : "")) return fail(n, "unknown host call " + w[1]);
+        return true;
+    }
+    if (cmd == "shot" && w.size() == 2) {
+        std::filesystem::path p = unquote(w[1]);
+        if (p.is_relative() && !shotDir_.empty()) p = std::filesystem::path(shotDir_) / p;
+        if (!h.shot(p.string())) return fail(n, "could not write shot " + p.string());
+        return true;
+    }
+    if (cmd == "expect") return expect(n, w);
+    return fail(n, "unknown command '" + cmd + "'");
+}
+
+bool Run::expect(int n, const std::vector<std::string>& w) {
+    Harness& h = *harness_;
+    auto bad = [&] { return fail(n, "malformed 'expect' line"); };
+    if (w.size() < 3) return bad();
+    const std::string& what = w[1];
+
+    if (what == "scene" && w.size() == 3) {
+        std::string got = h.sceneName();
+        if (got != w[2]) return fail(n, "expected scene " + w[2] + ", got " + (got.empty() ? "none" : got));
+        return true;
+    }
+    if (what == "overlay" && w.size() == 3) {
+        if (!h.hasOverlay(w[2])) return fail(n, "expected overlay " + w[2] + ", got none");
+        return true;
+    }
+    if ((what == "played" || what == "silent") && w.size() == 3 && quoted(w[2])) {
+        std::string file = unquote(w[2]);
+        auto* audio = h.audio();
+        if (!audio) return fail(n, "no recording audio engine");
+        const auto& ev = audio->events();
+        bool heard = false;
+        for (size_t i = soundCursor_; i < ev.size(); ++i)
+            if ((ev[i].kind == RecordingAudioEngine::Event::Kind::PlayEffect ||
+                 ev[i].kind == RecordingAudioEngine::Event::Kind::PlayMusic) && ev[i].file == file)
+                heard = true;
+        if (what == "played") {
+            soundCursor_ = ev.size();
+            if (!heard) return fail(n, "expected played \"" + file + "\", got not played");
+        } else if (heard) {
+            return fail(n, "expected silent \"" + file + "\", got played");
+        }
+        return true;
+    }
+    if (what == "host" && w.size() == 3) {
+        const auto& calls = h.native().calls();
+        for (size_t i = hostCursor_; i < calls.size(); ++i)
+            if (calls[i].method == w[2]) {
+                hostCursor_ = i + 1;
+                return true;
+            }
+        return fail(n, "expected host " + w[2] + ", got " +
+                           (calls.size() > hostCursor_ ? "other calls (last " + calls.back().method + ")" : "no call"));
+    }
+    if (what == "store" && w.size() == 4) {
+        std::string key = unquote(w[2]);
+        SettingsStore& st = h.store();
+        if (!st.has(key)) return fail(n, "expected store " + key + " " + w[3] + ", got missing");
+        std::string got;
+        if (w[3] == "true" || w[3] == "false") got = st.getBool(key) ? "true" : "false";
+        else if (quoted(w[3])) got = "\"" + st.getString(key) + "\"";
+        else got = fmt(st.getFloat(key));
+        if (!sameValue(w[3], got)) return fail(n, "expected store " + key + " " + w[3] + ", got " + got);
+        return true;
+    }
+    if (what == "global" && w.size() == 4) {
+        auto got = h.global(w[2]);
+        if (!got) return fail(n, "expected global " + w[2] + " " + w[3] + ", got unknown global");
+        if (!sameValue(w[3], *got)) return fail(n, "expected global " + w[2] + " " + w[3] + ", got " + *got);
+        return true;
+    }
+    if (what == "file" && w.size() == 3) {
+        std::filesystem::path p = std::filesystem::path(h.dataDir()) / unquote(w[2]);
+        if (!std::filesystem::exists(p)) return fail(n, "expected file " + unquote(w[2]) + ", got missing");
+        return true;
+    }
+    if (what == "node" && w.size() >= 4 && quoted(w[2])) {
+        std::string pic = unquote(w[2]);
+        auto sprites = h.spritesShowing(pic);
+        if (sprites.empty()) return fail(n, "expected node \"" + pic + "\", got no sprite showing it");
+        auto shown = [](Node* s) {
+            for (Node* p = s; p; p = p->getParent())
+                if (!p->isVisible()) return false;
+            return true;
+        };
+        if (w[3] == "visible" && w.size() == 4) {
+            for (auto* s : sprites)
+                if (shown(s)) return true;
+            return fail(n, "expected node \"" + pic + "\" visible, got hidden");
+        }
+        if (w[3] == "hidden" && w.size() == 4) {
+            for (auto* s : sprites)
+                if (shown(s)) return fail(n, "expected node \"" + pic + "\" hidden, got visible");
+            return true;
+        }
+        Vec2 at;
+        if (w[3] == "at" && w.size() == 6 && point(w, 4, at)) {
+            for (auto* s : sprites)
+                if (std::fabs(s->getPositionX() - at.x) <= 0.5f && std::fabs(s->getPositionY() - at.y) <= 0.5f)
+                    return true;
+            Vec2 p = sprites.front()->getPosition();
+            return fail(n, "expected node \"" + pic + "\" at " + fmt(at.x) + " " + fmt(at.y) + ", got " + fmt(p.x) +
+                               " " + fmt(p.y));
+        }
+        return bad();
+    }
+    return bad();
+}
+
+}  // namespace
+
+int ScenarioRunner::runText(const std::string& text, const std::string& name) {
+    Run run(base_, name, messages_, shotDir_);
+    std::istringstream in(text);
+    std::string l;
+    int n = 0;
+    while (std::getline(in, l)) {
+        ++n;
+        if (!run.line(n, l)) break;
+    }
+    return run.failed() ? 1 : 0;
+}
+
+int ScenarioRunner::runFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::string m = path + ": cannot read the scenario file";
+        std::fprintf(stderr, "%s\n", m.c_str());
+        messages_.push_back(m);
+        return 1;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return runText(ss.str(), path);
+}
+
+}  // namespace eng

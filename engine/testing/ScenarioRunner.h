@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/testing/Harness.h"
+
+namespace eng {
+
+// Runs scenario scripts: one command a line, '#' comments, design points and seconds.
+// A failed expectation or a bad line prints "FILE:LINE: ..." and makes the run fail.
+class ScenarioRunner {
+public:
+    explicit ScenarioRunner(HarnessOptions base) : base_(std::move(base)) {}
+
+    // 0 when every line ran and every expectation held, 1 otherwise.
+    int runFile(const std::string& path);
+    int runText(const std::string& text, const std::string& name);
+
+    const std::vector<std::string>& messages() const { return messages_; }
+    // Shots are written relative to this directory when their name is relative.
+    void setShotDir(std::string dir) { shotDir_ = std::move(dir); }
+
+private:
+    HarnessOptions base_;
+    std::vector<std::string> messages_;
+    std::string shotDir_;
+};
+
+// Splits a scenario line into words; "quoted text" is one word, quotes kept.
+std::vector<std::string> splitScenarioLine(const std::string& line, bool& ok);
+
+}  // namespace eng

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/io/SettingsStore.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "pw-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        root = tmpl;
+        file = (root / "UserDefault.xml").string();
+        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
+    }
+    void TearDown() override {
+        log::setSink(nullptr);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void writeRaw(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    fs::path root;
+    std::string file;
+    std::vector<std::string> lines;
+};
+
+// Keys the XML layer could mangle: markup characters, whitespace at the ends, control bytes,
+// NUL, the escape character itself, non-ASCII and bytes that are not UTF-8 at all.
+const std::vector<std::string>& oddKeys() {
+    static const std::vector<std::string> keys = {
+        "",        " ",        "  padded  ", "a<b>&\"c'", "line\nbreak\ttab\r", std::string("nul\0inside", 10),
+        "%41%",    "100%",     "ключ",       "\x01\x7f\xff\xfe", "]]>",          "isSoundOn",
+    };
+    return keys;
+}
+
+TEST_F(SettingsStoreTest, EveryTypeRoundTripsThroughTheFileWithOddKeys) {
+    {
+        SettingsStore s(file);
+        int i = 0;
+        for (const std::string& k : oddKeys()) {
+            s.setString("s:" + k, "value of " + k);
+            s.setInt("i:" + k, i * 1000003 - 7);
+            s.setFloat("f:" + k, 0.1f * static_cast<float>(i) - 3.0f);
+            s.setBool("b:" + k, i % 2 == 0);
+            ++i;
+        }
+        s.setInt("min", INT_MIN);
+        s.setInt("max", INT_MAX);
+        s.setFloat("tiny", 1.17549435e-38f);
+        s.setFloat("huge", 3.40282347e38f);
+        s.setFloat("third", 1.0f / 3.0f);
+        s.setString("empty", "");
+        s.setString("spaces", "   ");
+        ASSERT_TRUE(s.flush());
+    }
+    SettingsStore back(file);
+    int i = 0;
+    for (const std::string& k : oddKeys()) {
+        SCOPED_TRACE("key '" + k + "'");
+        EXPECT_TRUE(back.has("s:" + k));
+        EXPECT_EQ(back.getString("s:" + k), "value of " + k);
+        EXPECT_EQ(back.getInt("i:" + k), i * 1000003 - 7);
+        EXPECT_EQ(back.getFloat("f:" + k), 0.1f * static_cast<float>(i) - 3.0f);  // exact, not near
+        EXPECT_EQ(back.getBool("b:" + k), i % 2 == 0);
+        ++i;
+    }
+    EXPECT_EQ(back.getInt("min"), INT_MIN);
+    EXPECT_EQ(back.getInt("max"), INT_MAX);
+    EXPECT_EQ(back.getFloat("tiny"), 1.17549435e-38f);
+    EXPECT_EQ(back.getFloat("huge"), 3.40282347e38f);
+    EXPECT_EQ(back.getFloat("third"), 1.0f / 3.0f);
+    EXPECT_TRUE(back.has("empty"));
+    EXPECT_EQ(back.getString("empty", "default"), "");
+    EXPECT_EQ(back.getString("spaces"), "   ");
+    EXPECT_EQ(back.size(), oddKeys().size() * 4 + 7);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsStoreTest, MissingKeysReadAsDefaults) {
+    SettingsStore s(file);
+    EXPECT_FALSE(s.has("never"));
+    EXPECT_FALSE(s.getBool("never"));
+    EXPECT_EQ(s.getInt("never"), 0);
+    EXPECT_EQ(s.getFloat("never"), 0.0f);
+    EXPECT_EQ(s.getString("never"), "");
+    EXPECT_TRUE(s.getBool("never", true));
+    EXPECT_EQ(s.getInt("never", 42), 42);
+    EXPECT_EQ(s.getFloat("never", 2.5f), 2.5f);
+    EXPECT_EQ(s.getString("never", "x"), "x");
+
+    // A stored value wins over the default, even when it equals the type's zero.
+    s.setInt("zero", 0);
+    s.setBool("no", false);
+    EXPECT_EQ(s.getInt("zero", 42), 0);
+    EXPECT_FALSE(s.getBool("no", true));
+    EXPECT_FALSE(fs::exists(file)) << "a missing file is simply empty; nothing is written before flush";
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsStoreTest, ReadsOfAnotherTypeConvertWhereTheMeaningIsPlain) {
+    SettingsStore s(file);
+    s.setBool("b", true);
+    s.setInt("i", 7);
+    s.setFloat("f", -2.75f);
+    s.setString("num", "12");
+    s.setString("word", "hello");
+    s.setString("yes", "true");
+
+    EXPECT_EQ(s.getInt("b"), 1);
+    EXPECT_EQ(s.getFloat("b"), 1.0f);
+    EXPECT_EQ(s.getString("b"), "true");
+    EXPECT_TRUE(s.getBool("i"));
+    EXPECT_EQ(s.getFloat("i"), 7.0f);
+    EXPECT_EQ(s.getInt("f"), -2) << "truncates toward zero";
+    EXPECT_TRUE(s.getBool("f"));
+    EXPECT_EQ(s.getInt("num"), 12);
+    EXPECT_EQ(s.getInt("word", 5), 5) << "text that is no number gives the default";
+    EXPECT_TRUE(s.getBool("yes"));
+
+    s.setInt("b", 0);  // a later write of another type replaces the type too
+    EXPECT_FALSE(s.getBool("b", true));
+}
+
+TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+    std::string valid;
+    {
+        SettingsStore s(file);
+        s.setInt("level", 3);
+        s.setString("name", "x");
+        ASSERT_TRUE(s.flush());
+        valid = slurp(file);
+    }
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    std::vector<Case> cases = {
+        {"garbage", "\x89PNG not settings at all"},
+        {"cut in half", valid.substr(0, valid.size() / 2)},
+        {"empty file", ""},
+        {"wrong root", "<?xml version=\"1.0\"?><plist><dict/></plist>"},
+        {"int that is no number", "<settings><value key=\"a\" type=\"int\" value=\"12abc\"/></settings>"},
+        {"int out of range", "<settings><value key=\"a\" type=\"int\" value=\"99999999999\"/></settings>"},
+        {"unknown type", "<settings><value key=\"a\" type=\"double\" value=\"1\"/></settings>"},
+        {"broken escape", "<settings><value key=\"a%4\" type=\"string\" value=\"v\"/></settings>"},
+        {"entry without value", "<settings><value key=\"a\" type=\"string\"/></settings>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file + ".corrupt");
+        writeRaw(file, c.content);
+        lines.clear();
+
+        SettingsStore s(file);
+        EXPECT_EQ(s.size(), 0u);
+        EXPECT_FALSE(s.has("level"));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
+        EXPECT_FALSE(fs::exists(file));
+        ASSERT_TRUE(fs::exists(file + ".corrupt"));
+        EXPECT_EQ(slurp(file + ".corrupt"), c.content) << "kept byte for byte for a later look";
+
+        s.setInt("fresh", 1);
+        ASSERT_TRUE(s.flush());
+        EXPECT_EQ(SettingsStore(file).getInt("fresh"), 1) << "the store recovers into a good file";
+        fs::remove(file);
+    }
+}
+
+TEST_F(SettingsStoreTest, CrashBeforeTheRenameLeavesTheOldFileIntact) {
+    {
+        SettingsStore s(file);
+        s.setInt("stickers", 5);
+        ASSERT_TRUE(s.flush());
+    }
+    const std::string before = slurp(file);
+    {
+        SettingsStore s(file);
+        s.setInt("stickers", 6);
+        s.setBool("newKey", true);
+        bool reached = false;
+        s.setBeforeRenameHook([&] {
+            reached = true;
+            // The new content is complete and on disk beside the old file at this point.
+            EXPECT_NE(slurp(s.tempPath()).find("newKey"), std::string::npos);
+            return false;
+        });
+        EXPECT_FALSE(s.flush());
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(slurp(file), before);
+        EXPECT_TRUE(fs::exists(s.tempPath())) << "as a crash would leave it";
+        s.setBeforeRenameHook([] { return false; });  // the destructor's flush "crashes" too
+    }
+    EXPECT_EQ(slurp(file), before);
+    lines.clear();
+    SettingsStore after(file);
+    EXPECT_EQ(after.getInt("stickers"), 5);
+    EXPECT_FALSE(after.has("newKey"));
+    EXPECT_FALSE(fs::exists(after.tempPath())) << "the leftover is cleared on load";
+    EXPECT_FALSE(fs::exists(after.corruptPath()));
+}
+
+TEST_F(SettingsStoreTest, HalfWrittenTemporaryFileIsIgnoredOnLoad) {
+    {
+        SettingsStore s(file);
+        s.setFloat("volume", 0.5f);
+        ASSERT_TRUE(s.flush());
+    }
+    std::string full = slurp(file);
+    writeRaw(file + ".tmp", full.substr(0, full.size() / 3));
+
+    SettingsStore s(file);
+    EXPECT_EQ(s.getFloat("volume"), 0.5f);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_FALSE(fs::exists(file + ".corrupt")) << "the real file was fine";
+
+    // And the next flush still replaces the file normally.
+    s.setFloat("volume", 1.0f);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(SettingsStore(file).getFloat("volume"), 1.0f);
+}
+
+TEST_F(SettingsStoreTest, FailedFlushKeepsValuesAndReportsIt) {
+    std::ofstream(root / "notadir") << "x";
+    std::string blocked = (root / "notadir" / "settings.xml").string();
+    SettingsStore s(blocked);
+    s.setInt("a", 1);
+    lines.clear();
+    EXPECT_FALSE(s.flush());
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(s.getInt("a"), 1) << "nothing in memory is lost";
+    fs::remove(root / "notadir");
+    EXPECT_TRUE(s.flush()) << "still dirty, so a later flush writes (creating the directory)";
+    EXPECT_EQ(SettingsStore(blocked).getInt("a"), 1);
+}
+
+TEST_F(SettingsStoreTest, UnflushedValuesAreWrittenWhenTheStoreGoesAway) {
+    {
+        SettingsStore s(file);
+        s.setString("last", "kept");
+    }
+    EXPECT_EQ(SettingsStore(file).getString("last"), "kept");
+}
+
+TEST_F(SettingsStoreTest, RemoveForgetsAKeyInTheFile) {
+    {
+        SettingsStore s(file);
+        s.setInt("a", 1);
+        s.setInt("b", 2);
+        ASSERT_TRUE(s.flush());
+        s.remove("a");
+        ASSERT_TRUE(s.flush());
+    }
+    SettingsStore s(file);
+    EXPECT_FALSE(s.has("a"));
+    EXPECT_EQ(s.getInt("b"), 2);
+}
+
+}  // namespace
