@@ -164,8 +164,8 @@ private:
         }
         Call c{};
         c.src = pixman_image_create_bits(PIXMAN_a8r8g8b8, rw, rh, const_cast<uint32_t*>(base), t.width() * 4);
-        c.mask = q.opacity == 255 ? nullptr
-                                  : pixman_image_create_solid_fill(new pixman_color_t{0, 0, 0, uint16_t(q.opacity * 257)});
+        const pixman_color_t alpha{0, 0, 0, uint16_t(q.opacity * 257)};
+        c.mask = q.opacity == 255 ? nullptr : pixman_image_create_solid_fill(&alpha);
         c.op = q.blend == BlendFunc::additive() ? PIXMAN_OP_ADD
                : q.blend == BlendFunc::eraser() ? PIXMAN_OP_OUT_REVERSE
                                                 : PIXMAN_OP_OVER;
@@ -276,26 +276,39 @@ void BM_Erase_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_Erase_Pixman)->Unit(benchmark::kMicrosecond);
 
-// Keeps the fastest time of each benchmark (over repetitions) for the ratios.
+// Collects each benchmark's time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            double t = r.GetAdjustedRealTime();
-            std::string name = r.run_name.function_name;
-            auto it = best.find(name);
-            if (it == best.end() || t < it->second) best[name] = t;
+            const std::string name = r.run_name.function_name;
+            const double t = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                median[name] = t;
+            } else if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+                auto it = fastest.find(name);
+                if (it == fastest.end() || t < it->second) fastest[name] = t;
+            }
         }
     }
-    std::map<std::string, double> best;
+    // The median over repetitions when there are some, else the single run.
+    bool time(const std::string& name, double& out) const {
+        auto m = median.find(name);
+        if (m != median.end()) return out = m->second, true;
+        auto f = fastest.find(name);
+        if (f != fastest.end()) return out = f->second, true;
+        return false;
+    }
+
+private:
+    std::map<std::string, double> median, fastest;
 };
 
 void printRatio(const RatioReporter& r, const char* what, const std::string& ours, const std::string& base) {
-    auto a = r.best.find(ours), b = r.best.find(base);
-    if (a == r.best.end() || b == r.best.end() || b->second <= 0) return;
-    std::printf("%-28s compositor / pixman = %.3f  (target <= 1.25)\n", what, a->second / b->second);
+    double a = 0, b = 0;
+    if (!r.time(ours, a) || !r.time(base, b) || b <= 0) return;
+    std::printf("%-28s compositor / pixman = %.3f  (target <= 1.25)\n", what, a / b);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/ImageIO.h"
@@ -30,13 +32,14 @@ eng::Image makeFrame() {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             uint32_t a = 255, r, g, b;
-            if (y < 480) {
-                r = 90 + y * 100 / 480;
-                g = 150 + y * 80 / 480;
+            if (y < 480) {  // sky, lighter towards the top right
+                r = 90 + (y * 100 + x * 30) / 1504;
+                g = 150 + (y * 80 + x * 20) / 1504;
                 b = 255 - y * 30 / 480;
-            } else {
-                r = 180 - (y - 480) * 60 / 288;
-                g = 120 - (y - 480) * 40 / 288;
+            } else {  // floor, darker towards the front corners
+                int dx = x - w / 2;
+                r = 180 - (y - 480) * 60 / 288 - dx * dx / 8192;
+                g = 120 - (y - 480) * 40 / 288 - dx * dx / 16384;
                 b = 60 + x * 40 / w;
             }
             if (x > 100 && x < 400 && y > 200 && y < 560) r = 240, g = 200, b = 40;    // a flat panel
@@ -150,7 +153,7 @@ public:
         auto ours = perIteration_.find("BM_SavePng_Ours");
         auto base = perIteration_.find("BM_SavePng_LibpngDefault");
         if (ours != perIteration_.end() && base != perIteration_.end() && base->second > 0)
-            std::printf("PNG save, ours / libpng defaults: %.3f (target at most 0.3)\n", ours->second / base->second);
+            std::printf("PNG save, ours / libpng defaults: %.3f (target at most 0.3)\n\n", ours->second / base->second);
     }
 
 private:

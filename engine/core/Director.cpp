@@ -5,10 +5,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
+#include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/text/TextRenderer.h"
 
 namespace eng {
 
@@ -57,6 +59,16 @@ SettingsStore& Director::settings() {
         settings_ = std::make_unique<SettingsStore>(path);
     }
     return *settings_;
+}
+
+TextRenderer& Director::textRenderer() {
+    if (!text_) text_ = std::make_unique<TextRenderer>();
+    return *text_;
+}
+
+Compositor& Director::compositor() {
+    if (!compositor_) compositor_ = std::make_unique<Compositor>();
+    return *compositor_;
 }
 
 void Director::setSettingsStore(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }

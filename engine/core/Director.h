@@ -15,12 +15,14 @@
 namespace eng {
 
 class AudioEngine;
+class Compositor;
 class DrawList;
 class FileUtils;
 class NativeBridge;
 class Scene;
 class SettingsStore;
 class TextureCache;
+class TextRenderer;
 class Transition;
 
 // The engine's single instance: window and design sizes, the scene stack, the frame loop and
@@ -84,6 +86,8 @@ public:
     void setAudioEngine(std::unique_ptr<AudioEngine> audio);
     NativeBridge& native() { return *native_; }
     Random& random() { return random_; }
+    TextRenderer& textRenderer();
+    Compositor& compositor();
     const std::string& deviceLanguage() const { return language_; }
     void setDeviceLanguage(std::string code) { language_ = std::move(code); }
 
@@ -127,6 +131,8 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<NativeBridge> native_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<Compositor> compositor_;
     Random random_;
     std::string language_ = "en";
 };

@@ -12,6 +12,26 @@ namespace {
 bool isWhite(Color3B c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 CompositeBox wholeTarget(const Surface& s) { return {0, 0, s.width(), s.height()}; }
+
+// Rows per band when a turned quad is drawn band by band.
+constexpr int kBandRows = 16;
+
+// The x extent of a convex polygon within the horizontal slab y0..y1; false if it misses.
+bool slabExtent(const CompositePoint* poly, int n, double y0, double y1, double& xmin, double& xmax) {
+    xmin = INFINITY;
+    xmax = -INFINITY;
+    for (int i = 0; i < n; ++i) {
+        CompositePoint p = poly[i], q = poly[(i + 1) % n];
+        if (p.y > q.y) std::swap(p, q);
+        if (q.y < y0 || p.y > y1) continue;
+        const double dy = q.y - p.y;
+        auto xAt = [&](double y) { return dy > 0 ? p.x + (q.x - p.x) * (y - p.y) / dy : p.x; };
+        const double xa = xAt(std::max(p.y, y0)), xb = xAt(std::min(q.y, y1));
+        xmin = std::min({xmin, xa, xb});
+        xmax = std::max({xmax, xa, xb});
+    }
+    return xmin <= xmax;
+}
 }  // namespace
 
 AffineTransform Compositor::designToPixels(Size design, int w, int h) {
@@ -152,7 +172,26 @@ void Compositor::drawQuad(const DrawQuad& q, Surface& target, const CompositeAff
         return;
     }
     // Outside the quad the region samples as transparent, which these operators ignore.
-    sample(pixmanOperator(path), *region, toSource, opacity, target.pixmanImage(), box.x0, box.y0, box);
+    const pixman_op_t op = pixmanOperator(path);
+    const bool turned = std::fabs(toPixels.b) > 1e-6 || std::fabs(toPixels.c) > 1e-6;
+    if (!turned || toSource.linearIsPermutation() || box.height() < 2 * kBandRows) {
+        sample(op, *region, toSource, opacity, target.pixmanImage(), box.x0, box.y0, box);
+        return;
+    }
+    // A turned quad fills about half of its bounding box, and bilinear sampling costs the
+    // same on the empty half. Bands of rows, each cut to the quad's own span, skip most of
+    // it. The span is widened by the reach of the filter: half a texel, in target pixels.
+    const double texel = std::max(std::hypot(toPixels.a, toPixels.b), std::hypot(toPixels.c, toPixels.d));
+    const double fringe = 0.5 * texel + 1.0;
+    for (int y = box.y0; y < box.y1; y += kBandRows) {
+        const int yEnd = std::min(y + kBandRows, box.y1);
+        double xmin, xmax;
+        if (!slabExtent(corners, 4, y - fringe, yEnd + fringe, xmin, xmax)) continue;
+        CompositeBox band = CompositeBox{static_cast<int>(std::floor(xmin - fringe)), y,
+                                         static_cast<int>(std::ceil(xmax + fringe)), yEnd}
+                                .intersect(box);
+        if (!band.empty()) sample(op, *region, toSource, opacity, target.pixmanImage(), band.x0, band.y0, band);
+    }
 }
 
 bool Compositor::makeTriangle(const DrawVertex* v, const CompositeAffine& toTarget, const CompositeBox& clip,

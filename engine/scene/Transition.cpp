@@ -42,6 +42,21 @@ void Transition::draw(DrawList& out, const AffineTransform& toTarget) {
     double p = progress();
     Scene* shown = p < 0.5 ? out_.get() : in_.get();
     if (shown) shown->visit(out, toTarget);
+    double dark = p < 0.5 ? p * 2 : (1 - p) * 2;
+    if (dark <= 0) return;
+    if (!veil_) {
+        Image img;
+        img.width = img.height = 1;
+        img.pixels = {0xFF000000u};
+        veil_ = make<Texture>("transition-veil", std::move(img));
+    }
+    Size win = getContentSize();
+    DrawQuad q;
+    q.texture = veil_.get();
+    q.rect = Rect(0, 0, 1, 1);
+    q.transform = toTarget * AffineTransform::scaling(win.width, win.height);
+    q.opacity = static_cast<uint8_t>(std::clamp(dark, 0.0, 1.0) * 255);
+    out.addQuad(q);
 }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -32,6 +33,7 @@ private:
     double duration_ = 1;
     double elapsed_ = 0;
     RefPtr<Scene> in_, out_;
+    RefPtr<Texture> veil_;
 };
 
 }  // namespace eng

@@ -239,8 +239,7 @@ bool Harness::shot(const std::string& path) {
     surface.clear({0, 0, 0, 255});
     DrawList list;
     d.drawScene(list);
-    Compositor compositor;
-    compositor.draw(list, surface, Compositor::designToPixels(d.getWinSize(), w, h));
+    d.compositor().draw(list, surface, Compositor::designToPixels(d.getWinSize(), w, h));
     return savePng(surface.image(), path);
 }
 

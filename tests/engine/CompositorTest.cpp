@@ -274,6 +274,39 @@ TEST_F(CompositorTest, RotatedQuadCoversItsOutlineOnly) {
     EXPECT_EQ(big.pixel(32, 32 - 16), 0u);                    // beyond the tip (14.1 away)
 }
 
+TEST_F(CompositorTest, LargeTurnedQuadIsFilledWithoutGapsOrSpill) {
+    // Large enough to be drawn band by band; every pixel clearly inside must be painted and
+    // every pixel clearly outside left alone.
+    const int S = 200;
+    Surface big(S, S);
+    const uint32_t red = argb(255, 255, 0, 0);
+    auto tex = solidTexture(60, 40, red);
+    for (float scale : {1.0f, 2.5f}) {
+        SCOPED_TRACE(scale);
+        big.clear({0, 0, 0, 0});
+        DrawQuad q = quadAt(tex.get(), 0, 0);
+        const AffineTransform toDesign = AffineTransform::translation(100, 100) * AffineTransform::rotationCW(30) *
+                                         AffineTransform::scaling(scale, scale) * AffineTransform::translation(-30, -20);
+        q.transform = toDesign;
+        draw(q, big);
+        const AffineTransform back = toDesign.inverse();
+        const float margin = 1.5f / scale + 0.5f;  // the filter's reach, in quad points
+        int wrongInside = 0, wrongOutside = 0;
+        for (int y = 0; y < S; ++y) {
+            for (int x = 0; x < S; ++x) {
+                Vec2 u = back.apply({x + 0.5f, S - y - 0.5f});
+                const uint32_t p = big.pixel(x, y);
+                if (u.x > margin && u.y > margin && u.x < 60 - margin && u.y < 40 - margin)
+                    wrongInside += p != red;
+                else if (u.x < -margin || u.y < -margin || u.x > 60 + margin || u.y > 40 + margin)
+                    wrongOutside += p != 0;
+            }
+        }
+        EXPECT_EQ(wrongInside, 0);
+        EXPECT_EQ(wrongOutside, 0);
+    }
+}
+
 TEST_F(CompositorTest, ScaledQuadFillsItsScaledBox) {
     auto tex = solidTexture(4, 4, argb(255, 10, 200, 30));
     DrawQuad q = quadAt(tex.get(), 0, 0);

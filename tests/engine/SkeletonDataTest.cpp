@@ -196,6 +196,7 @@ TEST(SkeletonData, UnsupportedFeaturesAreSkippedWithAWarning) {
 
 TEST(SkeletonData, SkinsInTheListFormAndDefaultSizesFromTheRegion) {
     PageServer pages;
+    LogRecorder log;
     std::string json = R"({
       "bones": [{"name": "root"}],
       "slots": [{"name": "s", "bone": "root", "attachment": "t"}],
@@ -209,6 +210,8 @@ TEST(SkeletonData, SkinsInTheListFormAndDefaultSizesFromTheRegion) {
     EXPECT_FLOAT_EQ(att->width(), 10);  // the original (untrimmed) size
     EXPECT_FLOAT_EQ(att->height(), 8);
     EXPECT_FALSE(data->attachment(0, "u"));
+    EXPECT_TRUE(log.contains("skins other than the default"));
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 
 TEST(Atlas, ReadsRegionsInBothLayoutsAndDefaultsTheOriginalSize) {

@@ -1,0 +1,88 @@
+#include "engine/scene/RenderTexture.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Surface.h"
+
+namespace eng {
+
+RenderTexture::RenderTexture() { setAnchorPoint({0.5f, 0.5f}); }
+
+RenderTexture::~RenderTexture() { delete surface_; }
+
+RefPtr<RenderTexture> RenderTexture::create(int width, int height) {
+    auto rt = make<RenderTexture>();
+    // A canvas is at most a few screens; anything bigger is a caller's mistake, not a request.
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.pixels.assign(size_t(width) * size_t(height), 0);
+    rt->texture_ = make<Texture>("render-texture", std::move(img));
+    rt->sprite_ = Sprite::createWithTexture(rt->texture_.get());
+    rt->sprite_->setAnchorPoint({0, 0});
+    rt->setContentSize(Size(float(width), float(height)));
+    rt->addChild(rt->sprite_.get());
+    return rt;
+}
+
+void RenderTexture::begin() {
+    if (surface_) return;
+    surface_ = new Surface(texture_->mutableImage());
+}
+
+void RenderTexture::beginWithClear(Color4B color) {
+    begin();
+    surface_->clear(color);
+}
+
+void RenderTexture::visit(Node* node) {
+    if (!node) return;
+    bool own = !surface_;
+    if (own) begin();
+    DrawList list;
+    node->Node::visit(list, AffineTransform::identity());
+    Director::get().compositor().draw(list, *surface_,
+                                      Compositor::designToPixels(texture_->size(), texture_->width(), texture_->height()));
+    if (own) end();
+}
+
+void RenderTexture::draw(Node* node) { visit(node); }
+
+void RenderTexture::end() {
+    delete surface_;
+    surface_ = nullptr;
+    texture_->touch();
+}
+
+void RenderTexture::clear(Color4B color) {
+    bool own = !surface_;
+    if (own) begin();
+    surface_->clear(color);
+    if (own) end();
+}
+
+Image RenderTexture::newImage() const { return texture_->image(); }
+
+bool RenderTexture::saveToFile(const std::string& name) {
+    std::string path = name;
+    if (name.empty() || name[0] != '/') path = Director::get().files().writableFullPath(name);
+    if (path.empty()) {
+        log::error("render texture: cannot save \"" + name + "\": no writable path");
+        return false;
+    }
+    if (!savePng(texture_->image(), path)) {
+        log::error("render texture: could not write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng
