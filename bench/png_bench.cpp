@@ -118,7 +118,7 @@ void BM_SavePng_Ours(benchmark::State& state) {
         if (!eng::savePng(img, path)) state.SkipWithError("save failed");
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));
 }
-BENCHMARK(BM_SavePng_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePng_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SavePng_LibpngDefault(benchmark::State& state) {
     const eng::Image& img = frame();
@@ -127,7 +127,7 @@ void BM_SavePng_LibpngDefault(benchmark::State& state) {
         if (!saveWithLibpngDefaults(img, path)) state.SkipWithError("save failed");
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));
 }
-BENCHMARK(BM_SavePng_LibpngDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePng_LibpngDefault)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Reading the saved frame back, as a capture is right after it is written.
 void BM_LoadPng_SavedFrame(benchmark::State& state) {
@@ -139,13 +139,17 @@ void BM_LoadPng_SavedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPng_SavedFrame)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratio of the two savers.
+// Prints the usual table, then the ratio of the two savers' median times (the median of
+// several repetitions shrugs off the other jobs on a shared machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        for (const Run& r : runs) {
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            if ((median || single) && !r.error_occurred)
                 perIteration_[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -153,7 +157,7 @@ public:
         auto ours = perIteration_.find("BM_SavePng_Ours");
         auto base = perIteration_.find("BM_SavePng_LibpngDefault");
         if (ours != perIteration_.end() && base != perIteration_.end() && base->second > 0)
-            std::printf("PNG save, ours / libpng defaults: %.3f (target at most 0.3)\n\n", ours->second / base->second);
+            std::printf("PNG save, median time ours / libpng defaults: %.3f (target at most 0.3)\n\n", ours->second / base->second);
     }
 
 private:

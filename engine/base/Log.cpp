@@ -9,6 +9,7 @@ struct State {
     Sink sink;
     LogLevel min = LogLevel::Info;
     std::unordered_set<std::string> seen;
+    std::vector<std::string> missing;
 };
 State& state() {
     static State s;
@@ -43,5 +44,16 @@ void once(LogLevel level, const std::string& text) {
 }
 
 void resetOnce() { state().seen.clear(); }
+
+void missingAsset(const std::string& name, const std::string& kind) {
+    std::string line = "missing asset \"" + name + "\" (" + kind + ")";
+    if (state().seen.insert(line).second) {
+        state().missing.push_back(name);
+        write(LogLevel::Error, line);
+    }
+}
+
+const std::vector<std::string>& missingAssets() { return state().missing; }
+void clearMissingAssets() { state().missing.clear(); }
 
 }  // namespace eng::log

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -17,6 +18,12 @@ void write(LogLevel level, const std::string& text);
 // Writes only the first time this exact text is seen (missing assets are reported once).
 void once(LogLevel level, const std::string& text);
 void resetOnce();
+
+// A named asset that could not be found or read. Logged once per name as
+// `missing asset "NAME" (KIND)`, and remembered so that scenario runs can fail on it.
+void missingAsset(const std::string& name, const std::string& kind);
+const std::vector<std::string>& missingAssets();
+void clearMissingAssets();
 
 inline void debug(const std::string& t) { write(LogLevel::Debug, t); }
 inline void info(const std::string& t) { write(LogLevel::Info, t); }

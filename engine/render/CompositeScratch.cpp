@@ -38,7 +38,7 @@ CompositeScratch::CompositeScratch() {
     if (tintImage_) pixman_image_set_component_alpha(tintImage_, 1);
     clipA_.reserve(16);
     clipB_.reserve(16);
-    triangles_.reserve(16);
+    traps_.reserve(32);
 }
 
 CompositeScratch::~CompositeScratch() {
@@ -74,11 +74,36 @@ void CompositeScratch::addConvex(const CompositePoint* pts, int n, int w, int h)
     clipAgainst(clipA_, clipB_, false, 0, 1);
     clipAgainst(clipB_, clipA_, false, h, -1);
     if (clipA_.size() < 3) return;
-    triangles_.clear();
-    auto fx = [](const CompositePoint& p) { return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)}; };
-    for (size_t i = 1; i + 1 < clipA_.size(); ++i)
-        triangles_.push_back({fx(clipA_[0]), fx(clipA_[i]), fx(clipA_[i + 1])});
-    pixman_add_triangles(coverageImage_, 0, 0, static_cast<int>(triangles_.size()), triangles_.data());
+    // Fan into triangles, each split into two trapezoids at its middle vertex. (pixman's own
+    // triangle entry point does the same split but allocates for it on every call.)
+    traps_.clear();
+    for (size_t i = 1; i + 1 < clipA_.size(); ++i) addTriangle(clipA_[0], clipA_[i], clipA_[i + 1]);
+    if (!traps_.empty())
+        pixman_add_trapezoids(coverageImage_, 0, 0, static_cast<int>(traps_.size()), traps_.data());
+}
+
+void CompositeScratch::addTriangle(CompositePoint a, CompositePoint b, CompositePoint c) {
+    if (a.y > b.y) std::swap(a, b);
+    if (b.y > c.y) std::swap(b, c);
+    if (a.y > b.y) std::swap(a, b);
+    auto fx = [](const CompositePoint& p) {
+        return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
+    };
+    const pixman_line_fixed_t longEdge{fx(a), fx(c)};
+    // Which side of the long edge the middle vertex lies on decides left and right.
+    const double cross = (c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x);
+    const bool middleOnRight = cross < 0;
+    auto push = [&](const CompositePoint& top, const CompositePoint& bottom, const pixman_line_fixed_t& shortEdge) {
+        if (!(bottom.y > top.y)) return;
+        pixman_trapezoid_t t;
+        t.top = pixman_double_to_fixed(top.y);
+        t.bottom = pixman_double_to_fixed(bottom.y);
+        t.left = middleOnRight ? longEdge : shortEdge;
+        t.right = middleOnRight ? shortEdge : longEdge;
+        traps_.push_back(t);
+    };
+    push(a, b, pixman_line_fixed_t{fx(a), fx(b)});
+    push(b, c, pixman_line_fixed_t{fx(b), fx(c)});
 }
 
 pixman_image_t* CompositeScratch::colour(int w, int h) {

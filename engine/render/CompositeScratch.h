@@ -37,6 +37,8 @@ public:
     pixman_image_t* tint(Color3B color, uint8_t alpha);
 
 private:
+    void addTriangle(CompositePoint a, CompositePoint b, CompositePoint c);
+
     std::vector<uint8_t> coverage_;
     int coverageStride_ = 0, coverageW_ = 0, coverageH_ = 0;
     pixman_image_t* coverageImage_ = nullptr;
@@ -51,7 +53,7 @@ private:
     pixman_image_t* tintImage_ = nullptr;
 
     std::vector<CompositePoint> clipA_, clipB_;
-    std::vector<pixman_triangle_t> triangles_;
+    std::vector<pixman_trapezoid_t> traps_;
 };
 
 }  // namespace eng

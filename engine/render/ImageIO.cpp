@@ -128,20 +128,27 @@ void premultiplyInPlace(std::vector<uint32_t>& pixels) {
     }
 }
 
+// Straight RGBA bytes for one row. Most pixels of a saved frame are opaque, so the row is first
+// reordered as if all were (a shuffle the compiler vectorises), then the few others are fixed.
 void unpremultiplyRow(const uint32_t* src, int width, uint8_t* dst) {
-    for (int x = 0; x < width; ++x, dst += 4) {
+    auto rgbaWord = [](uint32_t p) {
+        if constexpr (std::endian::native == std::endian::little)
+            return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+        else
+            return (p << 8) | (p >> 24);
+    };
+    for (int x = 0; x < width; ++x) {
+        uint32_t word = rgbaWord(src[x]);
+        std::memcpy(dst + 4 * x, &word, 4);
+    }
+    for (int x = 0; x < width; ++x) {
         uint32_t p = src[x];
         uint32_t a = p >> 24;
-        uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-        if (a != 255) {
-            r = unpremultiplyChannel(r, a);
-            g = unpremultiplyChannel(g, a);
-            b = unpremultiplyChannel(b, a);
-        }
-        dst[0] = static_cast<uint8_t>(r);
-        dst[1] = static_cast<uint8_t>(g);
-        dst[2] = static_cast<uint8_t>(b);
-        dst[3] = static_cast<uint8_t>(a);
+        if (a == 255) continue;
+        uint8_t* d = dst + 4 * x;
+        d[0] = static_cast<uint8_t>(unpremultiplyChannel((p >> 16) & 0xff, a));
+        d[1] = static_cast<uint8_t>(unpremultiplyChannel((p >> 8) & 0xff, a));
+        d[2] = static_cast<uint8_t>(unpremultiplyChannel(p & 0xff, a));
     }
 }
 

@@ -81,6 +81,7 @@ void Node::insertChild(Node* child, int z) {
     child->arrival_ = nextArrival();
     child->parent_ = this;
     children_.emplace_back(child);
+    sortDirty_ = true;
     onChildrenChanged();
 }
 
@@ -89,6 +90,7 @@ void Node::detachChild(size_t index, bool doCleanup) {
     if (running_) child->onExit();
     if (doCleanup) child->cleanup();
     children_.erase(children_.begin() + static_cast<long>(index));
+    sortDirty_ = true;
     child->parent_ = nullptr;
     onChildrenChanged();
 }
@@ -114,6 +116,7 @@ void Node::reorderChild(Node* child, int z) {
     if (!child || child->parent_ != this) return;
     child->z_ = z;
     child->arrival_ = nextArrival();
+    sortDirty_ = true;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -127,15 +130,16 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-std::vector<Node*> Node::sortedChildren() const {
-    std::vector<Node*> v;
-    v.reserve(children_.size());
-    for (auto& c : children_) v.push_back(c.get());
-    std::stable_sort(v.begin(), v.end(), [](Node* a, Node* b) {
+const std::vector<Node*>& Node::sortedChildren() const {
+    if (!sortDirty_) return sorted_;
+    sorted_.clear();
+    for (auto& c : children_) sorted_.push_back(c.get());
+    std::sort(sorted_.begin(), sorted_.end(), [](Node* a, Node* b) {
         if (a->z_ != b->z_) return a->z_ < b->z_;
         return a->arrival_ < b->arrival_;
     });
-    return v;
+    sortDirty_ = false;
+    return sorted_;
 }
 
 // ---- coordinates ----
@@ -294,7 +298,7 @@ void Node::cleanup() {
 void Node::visit(DrawList& out, const AffineTransform& parentToTarget) {
     if (!visible_) return;
     AffineTransform t = parentToTarget * nodeToParentTransform();
-    auto kids = sortedChildren();
+    const auto& kids = sortedChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(out, t);
     draw(out, t);

@@ -102,8 +102,8 @@ public:
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    // Children in drawing order (z, then arrival).
-    std::vector<Node*> sortedChildren() const;
+    // Children in drawing order (z, then arrival). Cached; valid until the children change.
+    const std::vector<Node*>& sortedChildren() const;
 
     // Coordinates.
     AffineTransform nodeToParentTransform() const;
@@ -182,6 +182,8 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
+    mutable std::vector<Node*> sorted_;
+    mutable bool sortDirty_ = true;
 
     bool running_ = false;
     bool paused_ = false;

@@ -51,7 +51,7 @@ const Atlas::Region* Atlas::findRegion(const std::string& name) const {
 RefPtr<Atlas> Atlas::load(const std::string& atlasPath, const PageLoader& loadPage) {
     std::ifstream in(atlasPath, std::ios::binary);
     if (!in) {
-        log::error("atlas '" + atlasPath + "': cannot be read");
+        log::missingAsset(atlasPath, "atlas");
         return nullptr;
     }
     std::stringstream text;
@@ -143,14 +143,11 @@ RefPtr<Atlas> Atlas::parse(const std::string& atlasText, const std::string& dire
             region->originalWidth = v[2]; region->originalHeight = v[3];
         }
         if (!ok) return fail("wrong number of values in " + key + " for region '" + region->name + "'");
+        if (region->width < 0 || region->height < 0) return fail("negative size for region '" + region->name + "'");
     }
 
     for (size_t i = 0; i < atlas->regions_.size(); ++i) {
         Region& r = atlas->regions_[i];
-        if (r.width < 0 || r.height < 0) {
-            lineNo = 0;
-            return fail("negative size for region '" + r.name + "'");
-        }
         // Regions that were not trimmed may omit orig; they are their own original.
         if (r.originalWidth <= 0) r.originalWidth = r.width;
         if (r.originalHeight <= 0) r.originalHeight = r.height;

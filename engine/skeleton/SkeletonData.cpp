@@ -1,5 +1,6 @@
 #include "engine/skeleton/SkeletonData.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -23,7 +24,7 @@ RefPtr<SkeletonData> SkeletonData::load(const std::string& jsonPath, const std::
                                         const PageLoader& loadPage) {
     std::string json;
     if (!readFile(jsonPath, json)) {
-        log::error("skeleton '" + jsonPath + "': cannot be read");
+        log::missingAsset(jsonPath, "skeleton");
         return nullptr;
     }
     RefPtr<Atlas> atlas = Atlas::load(atlasPath, loadPage);
@@ -44,6 +45,10 @@ RefPtr<SkeletonData> SkeletonData::loadFromJson(const std::string& jsonText, Ref
     if (!atlas) {
         log::error("skeleton '" + sourceName + "': no atlas");
         return nullptr;
+    }
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        log::warn("skeleton '" + sourceName + "': loading scale " + std::to_string(scale) + " is not usable; 1 is used");
+        scale = 1;
     }
     return SkeletonJson(std::move(atlas), scale, sourceName).read(jsonText);
 }

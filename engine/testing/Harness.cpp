@@ -76,6 +76,9 @@ void Harness::teardown() {
 
 void Harness::setUpEngine() {
     Director::destroy();
+    // Each run reports its own missing assets.
+    log::resetOnce();
+    log::clearMissingAssets();
     Director& d = Director::get();
     d.setFrameSize(options_.window);
     d.setDeviceLanguage(options_.language);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/scene/Sprite.h"
@@ -293,6 +294,13 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
     while (std::getline(in, l)) {
         ++n;
         if (!run.line(n, l)) break;
+        // The manifest and the code must not drift apart: any missing asset fails the run.
+        if (!log::missingAssets().empty()) {
+            std::string m = name + ":" + std::to_string(n) + ": missing asset \"" + log::missingAssets().front() + "\"";
+            std::fprintf(stderr, "%s\n", m.c_str());
+            messages_.push_back(m);
+            return 1;
+        }
     }
     return run.failed() ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/skeleton/Atlas.h"
@@ -105,6 +107,12 @@ TEST(SkeletonData, LoadingScaleMultipliesGeometryButNotAnglesOrScales) {
     EXPECT_FLOAT_EQ(att->height(), 10);
     EXPECT_FLOAT_EQ(att->scaleX(), 2);
 
+    LogRecorder log;
+    auto unscaled = loadText(json, pages, 0.0f);
+    ASSERT_TRUE(unscaled);
+    EXPECT_FLOAT_EQ(unscaled->bones()[1].x, 10);
+    EXPECT_TRUE(log.contains("loading scale"));
+
     Skeleton skeleton(data);
     data->findAnimation("move")->apply(skeleton, 0, false);
     EXPECT_FLOAT_EQ(skeleton.bone(1).x, 5 + 10);
@@ -149,6 +157,10 @@ TEST(SkeletonData, BadInputGivesNullAndOneErrorLine) {
          "could not be loaded"},
         {"garbled region numbers", skeletonWith(kBones, kSlots, kSkins, kAnims), "\npw.png\nsquare\n  xy: 0, zero\n",
          "bad xy"},
+        {"too few region numbers", skeletonWith(kBones, kSlots, kSkins, kAnims), "\npw.png\nsquare\n  size: 10\n",
+         "wrong number of values in size"},
+        {"negative region size", skeletonWith(kBones, kSlots, kSkins, kAnims), "\npw.png\nsquare\n  size: 10, -1\n",
+         "negative size"},
         {"region property before any page", skeletonWith(kBones, kSlots, kSkins, kAnims), "size: 4, 4\n", "before any page"},
     };
     for (const Case& c : cases) {
@@ -162,14 +174,40 @@ TEST(SkeletonData, BadInputGivesNullAndOneErrorLine) {
     }
 }
 
-TEST(SkeletonData, MissingFilesAreReportedByPath) {
+TEST(SkeletonData, EveryTruncationOfValidFilesFailsCleanlyOrLoads) {
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const std::string json = slurp(kDir + "chain.json");
+    const std::string atlas = slurp(kDir + "chain.atlas");
+    ASSERT_FALSE(json.empty());
+    ASSERT_FALSE(atlas.empty());
     PageServer pages;
+    auto check = [&](const std::string& j, const std::string& a) {
+        LogRecorder log;
+        auto data = loadText(j, pages, 1, a.c_str());
+        if (!data) EXPECT_EQ(log.count(LogLevel::Error), 1u) << log.lines.size();
+        else Skeleton(data).bounds();
+    };
+    for (size_t n = 0; n < json.size(); ++n) check(json.substr(0, n), atlas);
+    for (size_t n = 0; n < atlas.size(); ++n) check(json, atlas.substr(0, n));
+}
+
+TEST(SkeletonData, MissingFilesAreReportedAsMissingAssets) {
+    PageServer pages;
+    log::resetOnce();
+    log::clearMissingAssets();
     LogRecorder log;
     EXPECT_FALSE(SkeletonData::load(kDir + "nope.json", kDir + "chain.atlas", 1, pages.loader()));
     EXPECT_TRUE(log.contains("nope.json"));
     EXPECT_FALSE(SkeletonData::load(kDir + "chain.json", kDir + "nope.atlas", 1, pages.loader()));
     EXPECT_TRUE(log.contains("nope.atlas"));
     EXPECT_EQ(log.count(LogLevel::Error), 2u);
+    EXPECT_EQ(log::missingAssets(), (std::vector<std::string>{kDir + "nope.json", kDir + "nope.atlas"}));
+    log::clearMissingAssets();
 }
 
 TEST(SkeletonData, UnsupportedFeaturesAreSkippedWithAWarning) {
