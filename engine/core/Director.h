@@ -11,6 +11,8 @@
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 namespace eng {
 

@@ -40,14 +40,15 @@ public:
     bool read(pugi::xml_node node, int depth, PlistValue& out) {
         if (depth > kMaxDepth) return fail(node, "nested too deeply");
         const char* name = node.name();
-        if (std::strcmp(name, "dict") == 0) return readDict(node, depth, out);
-        if (std::strcmp(name, "array") == 0) return readArray(node, depth, out);
+        // Strings are by far the most common value (the localisation file is nearly all strings).
         if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) {
             std::string s;
             if (!text(node, s)) return false;
             out = PlistValue::string(std::move(s));
             return true;
         }
+        if (std::strcmp(name, "dict") == 0) return readDict(node, depth, out);
+        if (std::strcmp(name, "array") == 0) return readArray(node, depth, out);
         if (std::strcmp(name, "integer") == 0) return readInteger(node, out);
         if (std::strcmp(name, "real") == 0) return readReal(node, out);
         if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
@@ -110,9 +111,7 @@ private:
                 if (!checkContainerText(child)) return false;
                 continue;
             }
-            PlistValue value;
-            if (!read(child, depth + 1, value)) return false;
-            items.push_back(std::move(value));
+            if (!read(child, depth + 1, items.emplace_back())) return false;
         }
         out = PlistValue::array(std::move(items));
         return true;

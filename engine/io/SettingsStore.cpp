@@ -289,6 +289,10 @@ void SettingsStore::moveAside(const std::string& why) {
 void SettingsStore::load() {
     values_.clear();
     dirty_ = false;
+    if (path_.empty()) {
+        log::error("SettingsStore: no file path; values live in memory only");
+        return;
+    }
     std::string tmp = tempPath();
     if (exists(tmp)) {
         // Left by a flush that never reached its rename: the real file is still the good one.
@@ -312,6 +316,10 @@ void SettingsStore::load() {
 
 bool SettingsStore::flush() {
     if (!dirty_) return true;
+    if (path_.empty()) {
+        log::once(LogLevel::Error, "SettingsStore: cannot flush without a file path");
+        return false;
+    }
     std::string data = serialize();
     std::string tmp = tempPath();
 

@@ -187,9 +187,10 @@ void Compositor::drawQuad(const DrawQuad& q, Surface& target, const CompositeAff
         const int yEnd = std::min(y + kBandRows, box.y1);
         double xmin, xmax;
         if (!slabExtent(corners, 4, y - fringe, yEnd + fringe, xmin, xmax)) continue;
-        CompositeBox band = CompositeBox{static_cast<int>(std::floor(xmin - fringe)), y,
-                                         static_cast<int>(std::ceil(xmax + fringe)), yEnd}
-                                .intersect(box);
+        // Clamped in double first: a long turned quad may reach far beyond int range.
+        const double left = std::clamp(std::floor(xmin - fringe), double(box.x0), double(box.x1));
+        const double right = std::clamp(std::ceil(xmax + fringe), double(box.x0), double(box.x1));
+        const CompositeBox band{static_cast<int>(left), y, static_cast<int>(right), yEnd};
         if (!band.empty()) sample(op, *region, toSource, opacity, target.pixmanImage(), band.x0, band.y0, band);
     }
 }

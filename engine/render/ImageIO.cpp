@@ -128,28 +128,35 @@ void premultiplyInPlace(std::vector<uint32_t>& pixels) {
     }
 }
 
-// Straight RGBA bytes for one row. Most pixels of a saved frame are opaque, so the row is first
-// reordered as if all were (a shuffle the compiler vectorises), then the few others are fixed.
+void unpremultiplyPixel(uint32_t p, uint8_t* d) {
+    uint32_t a = p >> 24;
+    d[0] = static_cast<uint8_t>(unpremultiplyChannel((p >> 16) & 0xff, a));
+    d[1] = static_cast<uint8_t>(unpremultiplyChannel((p >> 8) & 0xff, a));
+    d[2] = static_cast<uint8_t>(unpremultiplyChannel(p & 0xff, a));
+    d[3] = static_cast<uint8_t>(a);
+}
+
+// Straight RGBA bytes for one row. Most pixels of a saved frame are opaque and need only a byte
+// reorder, done two at a time in a 64-bit word; only the others pay for the divisions.
 void unpremultiplyRow(const uint32_t* src, int width, uint8_t* dst) {
-    auto rgbaWord = [](uint32_t p) {
-        if constexpr (std::endian::native == std::endian::little)
-            return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-        else
-            return (p << 8) | (p >> 24);
-    };
-    for (int x = 0; x < width; ++x) {
-        uint32_t word = rgbaWord(src[x]);
-        std::memcpy(dst + 4 * x, &word, 4);
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kAlpha = 0xff000000ff000000ull;
+        for (; x + 2 <= width; x += 2) {
+            uint64_t q;
+            std::memcpy(&q, src + x, 8);
+            if ((q & kAlpha) != kAlpha) {
+                unpremultiplyPixel(src[x], dst + 4 * x);
+                unpremultiplyPixel(src[x + 1], dst + 4 * x + 4);
+                continue;
+            }
+            // A R G B (as a word) -> R G B A (in memory): swap the R and B bytes of each pixel.
+            uint64_t w = (q & 0xff00ff00ff00ff00ull) | ((q >> 16) & 0x000000ff000000ffull) |
+                         ((q & 0x000000ff000000ffull) << 16);
+            std::memcpy(dst + 4 * x, &w, 8);
+        }
     }
-    for (int x = 0; x < width; ++x) {
-        uint32_t p = src[x];
-        uint32_t a = p >> 24;
-        if (a == 255) continue;
-        uint8_t* d = dst + 4 * x;
-        d[0] = static_cast<uint8_t>(unpremultiplyChannel((p >> 16) & 0xff, a));
-        d[1] = static_cast<uint8_t>(unpremultiplyChannel((p >> 8) & 0xff, a));
-        d[2] = static_cast<uint8_t>(unpremultiplyChannel(p & 0xff, a));
-    }
+    for (; x < width; ++x) unpremultiplyPixel(src[x], dst + 4 * x);
 }
 
 bool writeImage(png_structp png, png_infop info, const Image* img, uint8_t* row) {

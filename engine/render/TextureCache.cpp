@@ -16,7 +16,7 @@ RefPtr<Texture> TextureCache::load(const std::string& name) {
 
     std::string path = files_.fullPathForName(name);
     if (path.empty()) {
-        log::once(LogLevel::Error, "TextureCache: missing picture '" + name + "'");
+        log::missingAsset(name, "picture");
         return nullptr;
     }
     std::vector<uint8_t> bytes;
@@ -24,7 +24,7 @@ RefPtr<Texture> TextureCache::load(const std::string& name) {
     std::string why = "cannot read the file";
     if (!FileUtils::readWholeFile(path, bytes) || !tryDecodePng(bytes, image, why)) {
         // The same broken file gives the same text, so it is reported once, not on every load.
-        log::once(LogLevel::Error, "TextureCache: bad picture '" + name + "': " + why);
+        log::missingAsset(name, "unreadable picture: " + why);
         return nullptr;
     }
     auto texture = make<Texture>(name, std::move(image));

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
 #include "game/shell/DeviceLanguage.h"
 #include "game/shell/Globals.h"
 #include "game/shell/ScreenClass.h"

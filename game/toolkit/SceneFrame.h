@@ -38,6 +38,11 @@ public:
         HomeScreen,  // the main screen: tells the host the home screen shows, leaves Share_On
     };
     void EnabledKeyBack();
+
+    // Whether a level scene's back key first tests Share_On and Reward_On (the desk scenes
+    // leave without testing).
+    enum class BackGate { Tested, Ignored };
+    using SceneMaker = eng::RefPtr<eng::Scene> (*)();
     // The same operation under the name the desk and inner kitchen scenes use.
     void Set_Keypad_On() { EnabledKeyBack(); }
 
@@ -78,10 +83,8 @@ protected:
 
     // The back key of the level scenes. With BackGate::Tested it does nothing while a share
     // or the reward popup is on. Otherwise it switches the key and touch off, stops all
-    // effects, runs `beforeLeaving` and replaces the scene with `target` through a round fade
-    // of 1 s. Returns whether it left.
-    enum class BackGate { Tested, Ignored };
-    using SceneMaker = eng::RefPtr<eng::Scene> (*)();
+    // effects, runs `beforeLeaving`, builds `target` and replaces the scene with it through a
+    // round fade of 1 s. Returns whether it left (a target that fails to build stays).
     bool leaveByBackKey(SceneMaker target, BackGate gate, const std::function<void()>& beforeLeaving = {});
 
     eng::Vec2 touchPoint_;

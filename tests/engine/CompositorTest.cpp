@@ -392,6 +392,13 @@ TEST_F(CompositorTest, FarAwayAndDegenerateQuadsDrawNothing) {
     draw(quadAt(empty.get(), 0, 0));
     EXPECT_TRUE(untouched(target, bg));
 
+    // A long turned quad reaching billions of pixels beyond a target it crosses.
+    Surface big(64, 64);
+    DrawQuad beam = quadAt(tex.get(), 0, 0);
+    beam.transform = AffineTransform::translation(32, 32) * AffineTransform::rotationCW(1) *
+                     AffineTransform::scaling(1e8f, 0.01f) * AffineTransform::translation(-32, 0);
+    draw(beam, big);
+
     // A picture stretched enormously over the target still fills it.
     DrawQuad huge = quadAt(tex.get(), 0, 0);
     huge.transform = AffineTransform::translation(-1e5f, -1e5f) * AffineTransform::scaling(1e4f, 1e4f);

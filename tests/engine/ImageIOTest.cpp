@@ -42,29 +42,29 @@ void appendBytes(png_structp png, png_bytep data, size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-bool writeRawInto(const RawPng* spec, png_structp png, png_infop info, std::vector<png_bytep>* rows) {
+bool writeRawInto(const RawPng* desc, png_structp png, png_infop info, std::vector<png_bytep>* rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, spec->width, spec->height, spec->bitDepth, spec->colorType,
-                 spec->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, desc->width, desc->height, desc->bitDepth, desc->colorType,
+                 desc->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec->palette.empty())
-        png_set_PLTE(png, info, spec->palette.data(), static_cast<int>(spec->palette.size()));
-    if (!spec->paletteAlpha.empty())
-        png_set_tRNS(png, info, spec->paletteAlpha.data(), static_cast<int>(spec->paletteAlpha.size()), nullptr);
-    if (spec->hasTrnsColor) png_set_tRNS(png, info, nullptr, 0, &spec->trnsColor);
+    if (!desc->palette.empty())
+        png_set_PLTE(png, info, desc->palette.data(), static_cast<int>(desc->palette.size()));
+    if (!desc->paletteAlpha.empty())
+        png_set_tRNS(png, info, desc->paletteAlpha.data(), static_cast<int>(desc->paletteAlpha.size()), nullptr);
+    if (desc->hasTrnsColor) png_set_tRNS(png, info, nullptr, 0, &desc->trnsColor);
     png_set_rows(png, info, rows->data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     return true;
 }
 
-std::vector<uint8_t> writeRaw(const RawPng& spec) {
+std::vector<uint8_t> writeRaw(const RawPng& desc) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rows;
-    for (const auto& r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+    for (const auto& r : desc.rows) rows.push_back(const_cast<png_bytep>(r.data()));
     png_set_write_fn(png, &out, appendBytes, nullptr);
-    bool ok = writeRawInto(&spec, png, info, &rows);
+    bool ok = writeRawInto(&desc, png, info, &rows);
     png_destroy_write_struct(&png, &info);
     EXPECT_TRUE(ok);
     return out;
@@ -143,6 +143,7 @@ TEST_F(ImageIOTest, SaveAndLoadKeepEveryPixelIncludingSemiTransparentOnes) {
             uint32_t a = static_cast<uint32_t>((x * 7 + y * 13) % 256);
             if (x == 0) a = 255;
             if (x == 1) a = 0;
+            if (x >= 2 && x < 12) a = 255;  // opaque runs take the writer's fast path
             px.push_back(premul(a, (x * 29) & 255, (y * 53) & 255, (x * y) & 255));
         }
     Image src = makeImage(w, h, px);
@@ -159,19 +160,19 @@ TEST_F(ImageIOTest, SaveAndLoadKeepEveryPixelIncludingSemiTransparentOnes) {
 }
 
 TEST_F(ImageIOTest, SavedFileIsStraightRgbaTopRowFirst) {
-    // Top row: opaque red, half-transparent green. Bottom row: transparent, quarter blue.
-    Image src = makeImage(2, 2, {premul(255, 255, 0, 0), premul(128, 0, 255, 0), 0, premul(64, 0, 0, 255)});
+    // Rows top to bottom: two opaque pixels (the fast path), opaque red beside half-transparent
+    // green, then transparent beside quarter-opaque blue.
+    Image src = makeImage(2, 3, {argb(255, 10, 20, 30), argb(255, 200, 100, 50), premul(255, 255, 0, 0),
+                                 premul(128, 0, 255, 0), 0, premul(64, 0, 0, 255)});
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(encodePng(src, bytes));
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = readRawRgba(bytes, w, h);
-    ASSERT_EQ(rgba.size(), 16u);
     EXPECT_EQ(w, 2);
-    EXPECT_EQ(h, 2);
-    EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
-    EXPECT_EQ(std::vector<uint8_t>(rgba.begin() + 4, rgba.begin() + 8), (std::vector<uint8_t>{0, 255, 0, 128}));
-    EXPECT_EQ(std::vector<uint8_t>(rgba.begin() + 8, rgba.begin() + 12), (std::vector<uint8_t>{0, 0, 0, 0}));
-    EXPECT_EQ(std::vector<uint8_t>(rgba.begin() + 12, rgba.end()), (std::vector<uint8_t>{0, 0, 255, 64}));
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(rgba, (std::vector<uint8_t>{10, 20, 30, 255, 200, 100, 50, 255,  //
+                                          255, 0, 0, 255, 0, 255, 0, 128,       //
+                                          0, 0, 0, 0, 0, 0, 255, 64}));
 }
 
 TEST_F(ImageIOTest, DecodesEveryColourTypeToPremultipliedArgb) {
@@ -180,7 +181,7 @@ TEST_F(ImageIOTest, DecodesEveryColourTypeToPremultipliedArgb) {
         RawPng png;
         std::vector<uint32_t> expected;  // 2 x 2, top row first
     };
-    auto spec = [](int type, int depth, std::vector<std::vector<uint8_t>> rows) {
+    auto desc = [](int type, int depth, std::vector<std::vector<uint8_t>> rows) {
         RawPng p;
         p.width = 2;
         p.height = static_cast<int>(rows.size());
@@ -191,42 +192,42 @@ TEST_F(ImageIOTest, DecodesEveryColourTypeToPremultipliedArgb) {
     };
     std::vector<Case> cases;
 
-    RawPng pal = spec(PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}, {2, 0}});
+    RawPng pal = desc(PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}, {2, 0}});
     pal.palette = {{255, 0, 0}, {0, 255, 0}, {10, 20, 30}};
     pal.paletteAlpha = {255, 128, 0};
     cases.push_back({"palette with transparency", pal,
                      {premul(255, 255, 0, 0), premul(128, 0, 255, 0), 0, premul(255, 255, 0, 0)}});
 
-    RawPng pal4 = spec(PNG_COLOR_TYPE_PALETTE, 4, {{0x01}, {0x10}});  // two 4-bit indices per byte
+    RawPng pal4 = desc(PNG_COLOR_TYPE_PALETTE, 4, {{0x01}, {0x10}});  // two 4-bit indices per byte
     pal4.palette = {{1, 2, 3}, {200, 100, 50}};
     cases.push_back({"4-bit palette", pal4, {argb(255, 1, 2, 3), argb(255, 200, 100, 50), argb(255, 200, 100, 50),
                                               argb(255, 1, 2, 3)}});
 
-    cases.push_back({"grey 8", spec(PNG_COLOR_TYPE_GRAY, 8, {{0, 255}, {77, 128}}),
+    cases.push_back({"grey 8", desc(PNG_COLOR_TYPE_GRAY, 8, {{0, 255}, {77, 128}}),
                      {argb(255, 0, 0, 0), argb(255, 255, 255, 255), argb(255, 77, 77, 77), argb(255, 128, 128, 128)}});
-    cases.push_back({"grey 1", spec(PNG_COLOR_TYPE_GRAY, 1, {{0x80}, {0x40}}),
+    cases.push_back({"grey 1", desc(PNG_COLOR_TYPE_GRAY, 1, {{0x80}, {0x40}}),
                      {argb(255, 255, 255, 255), argb(255, 0, 0, 0), argb(255, 0, 0, 0), argb(255, 255, 255, 255)}});
 
-    RawPng greyKey = spec(PNG_COLOR_TYPE_GRAY, 8, {{9, 50}, {50, 9}});
+    RawPng greyKey = desc(PNG_COLOR_TYPE_GRAY, 8, {{9, 50}, {50, 9}});
     greyKey.hasTrnsColor = true;
     greyKey.trnsColor.gray = 9;
     cases.push_back({"grey with a transparent key", greyKey, {0, argb(255, 50, 50, 50), argb(255, 50, 50, 50), 0}});
 
-    cases.push_back({"grey + alpha", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{200, 255, 200, 100}, {10, 0, 255, 1}}),
+    cases.push_back({"grey + alpha", desc(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{200, 255, 200, 100}, {10, 0, 255, 1}}),
                      {argb(255, 200, 200, 200), premul(100, 200, 200, 200), 0, premul(1, 255, 255, 255)}});
-    cases.push_back({"rgb 8", spec(PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 4, 5, 6}, {250, 251, 252, 0, 0, 0}}),
+    cases.push_back({"rgb 8", desc(PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 4, 5, 6}, {250, 251, 252, 0, 0, 0}}),
                      {argb(255, 1, 2, 3), argb(255, 4, 5, 6), argb(255, 250, 251, 252), argb(255, 0, 0, 0)}});
-    cases.push_back({"rgba 8", spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, {{255, 128, 0, 128, 9, 9, 9, 255}, {1, 2, 3, 0, 255, 255, 255, 255}}),
+    cases.push_back({"rgba 8", desc(PNG_COLOR_TYPE_RGB_ALPHA, 8, {{255, 128, 0, 128, 9, 9, 9, 255}, {1, 2, 3, 0, 255, 255, 255, 255}}),
                      {premul(128, 255, 128, 0), argb(255, 9, 9, 9), 0, argb(255, 255, 255, 255)}});
-    cases.push_back({"rgb 16", spec(PNG_COLOR_TYPE_RGB, 16, {{0xff, 0xff, 0, 0, 0x80, 0x80, 0, 0, 0, 0, 0, 0},
+    cases.push_back({"rgb 16", desc(PNG_COLOR_TYPE_RGB, 16, {{0xff, 0xff, 0, 0, 0x80, 0x80, 0, 0, 0, 0, 0, 0},
                                                              {0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}}),
                      {argb(255, 255, 0, 128), argb(255, 0, 0, 0), argb(255, 18, 18, 18), argb(255, 255, 255, 255)}});
-    cases.push_back({"rgba 16", spec(PNG_COLOR_TYPE_RGB_ALPHA, 16,
+    cases.push_back({"rgba 16", desc(PNG_COLOR_TYPE_RGB_ALPHA, 16,
                                      {{0xff, 0xff, 0, 0, 0, 0, 0x80, 0x80, 0, 0, 0, 0, 0, 0, 0, 0},
                                       {0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}}),
                      {premul(128, 255, 0, 0), 0, argb(255, 0, 0, 255), argb(255, 255, 255, 255)}});
 
-    RawPng laced = spec(PNG_COLOR_TYPE_RGB, 8, {{10, 0, 0, 20, 0, 0}, {30, 0, 0, 40, 0, 0}});
+    RawPng laced = desc(PNG_COLOR_TYPE_RGB, 8, {{10, 0, 0, 20, 0, 0}, {30, 0, 0, 40, 0, 0}});
     laced.interlaced = true;
     cases.push_back({"interlaced", laced, {argb(255, 10, 0, 0), argb(255, 20, 0, 0), argb(255, 30, 0, 0), argb(255, 40, 0, 0)}});
 

@@ -258,6 +258,20 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsValuesAndReportsIt) {
     EXPECT_EQ(SettingsStore(blocked).getInt("a"), 1);
 }
 
+TEST_F(SettingsStoreTest, WithoutAPathTheStoreStillWorksInMemory) {
+    fs::path cwd = fs::current_path();
+    fs::current_path(root);  // where a careless ".tmp" would land
+    {
+        SettingsStore s("");
+        s.setInt("a", 4);
+        EXPECT_EQ(s.getInt("a"), 4);
+        EXPECT_FALSE(s.flush());
+    }
+    EXPECT_TRUE(fs::is_empty(root));
+    fs::current_path(cwd);
+    EXPECT_FALSE(lines.empty());
+}
+
 TEST_F(SettingsStoreTest, UnflushedValuesAreWrittenWhenTheStoreGoesAway) {
     {
         SettingsStore s(file);
