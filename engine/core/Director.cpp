@@ -5,6 +5,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureCache.h"
@@ -40,6 +41,8 @@ void Director::destroy() {
         if (s->isRunning()) s->onExit();
         s->cleanup();
     }
+    // Pending requests hold nodes; end them before the rest goes.
+    HttpClient::destroy();
     delete d;
     g_director = nullptr;
 }
@@ -210,6 +213,8 @@ void Director::deliverInput() {
 void Director::mainLoop(float dt) {
     if (!animating_) return;
     deliverInput();
+    // Finished HTTP requests report on the main thread, with the input of the frame.
+    if (HttpClient::exists()) HttpClient::get().pollCompletions();
     ++pass_;
     ++frames_;
     time_ += dt;

@@ -38,13 +38,13 @@ public:
         HomeScreen,  // the main screen: tells the host the home screen shows, leaves Share_On
     };
     void EnabledKeyBack();
+    // The same operation under the name the desk and inner kitchen scenes use.
+    void Set_Keypad_On() { EnabledKeyBack(); }
 
     // Whether a level scene's back key first tests Share_On and Reward_On (the desk scenes
     // leave without testing).
     enum class BackGate { Tested, Ignored };
     using SceneMaker = eng::RefPtr<eng::Scene> (*)();
-    // The same operation under the name the desk and inner kitchen scenes use.
-    void Set_Keypad_On() { EnabledKeyBack(); }
 
     // The per-scene sounds. Only the scenes that list them call them.
     virtual void EntrySound() {}
