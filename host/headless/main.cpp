@@ -6,10 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/testing/ScenarioRunner.h"
-#if __has_include("game/shell/GameHooks.h")
 #include "game/shell/GameHooks.h"
-#define PW_HAVE_GAME 1
-#endif
 
 namespace {
 
@@ -59,9 +56,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::log::setMinLevel(verbose ? eng::LogLevel::Debug : eng::LogLevel::Warn);
-#ifdef PW_HAVE_GAME
     options.hooks = pemblewickHooks();
-#endif
     eng::ScenarioRunner runner(options);
     runner.setShotDir(shots);
     int rc = runner.runFile(script);

@@ -69,21 +69,21 @@ TEST_F(Nodes, BoundingBoxIsTheTransformedContentInTheParentsSpace) {
     const float d45 = 150 * std::sqrt(0.5f);  // extent of a 100 x 50 box turned 45 degrees
     const Case cases[] = {
         {"centred", [](Sprite* s) { s->setPosition(200, 200); }, {150, 175, 100, 50}},
-        {"turned 90", [](Sprite* s) { s->setPosition(200, 200), s->setRotation(90); }, {175, 150, 50, 100}},
-        {"turned 45", [](Sprite* s) { s->setPosition(200, 200), s->setRotation(45); },
+        {"turned 90", [](Sprite* s) { s->setPosition(200, 200); s->setRotation(90); }, {175, 150, 50, 100}},
+        {"turned 45", [](Sprite* s) { s->setPosition(200, 200); s->setRotation(45); },
          {200 - d45 / 2, 200 - d45 / 2, d45, d45}},
         {"mirrored, anchor bottom-left", [](Sprite* s) {
-             s->setPosition(100, 100), s->setAnchorPoint({0, 0}), s->setScaleX(-2);
+             s->setPosition(100, 100); s->setAnchorPoint({0, 0}); s->setScaleX(-2);
          }, {-100, 100, 200, 50}},
         {"mirrored both ways", [](Sprite* s) { s->setScale(-1); }, {-50, -25, 100, 50}},
-        {"anchor top-right", [](Sprite* s) { s->setPosition(300, 300), s->setAnchorPoint({1, 1}); }, {200, 250, 100, 50}},
+        {"anchor top-right", [](Sprite* s) { s->setPosition(300, 300); s->setAnchorPoint({1, 1}); }, {200, 250, 100, 50}},
         {"anchor bottom centre, scale 2", [](Sprite* s) {
-             s->setPosition(500, 0), s->setAnchorPoint({0.5f, 0}), s->setScale(2);
+             s->setPosition(500, 0); s->setAnchorPoint({0.5f, 0}); s->setScale(2);
          }, {400, 0, 200, 100}},
-        {"flipped: the box stays", [](Sprite* s) { s->setPosition(200, 200), s->setFlipX(true), s->setFlipY(true); },
+        {"flipped: the box stays", [](Sprite* s) { s->setPosition(200, 200); s->setFlipX(true); s->setFlipY(true); },
          {150, 175, 100, 50}},
-        {"x scale 0", [](Sprite* s) { s->setPosition(200, 200), s->setScaleX(0); }, {200, 175, 0, 50}},
-        {"scale 0", [](Sprite* s) { s->setPosition(200, 200), s->setScale(0); }, {200, 200, 0, 0}},
+        {"x scale 0", [](Sprite* s) { s->setPosition(200, 200); s->setScaleX(0); }, {200, 175, 0, 50}},
+        {"scale 0", [](Sprite* s) { s->setPosition(200, 200); s->setScale(0); }, {200, 200, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
