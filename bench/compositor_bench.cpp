@@ -13,8 +13,12 @@
 #include "engine/base/Random.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/Surface.h"
+#include "bench/support/BenchSupport.h"
 
 using namespace eng;
+using bench::PixmanBaseline;
+using bench::RatioReporter;
+using bench::printRatio;
 
 namespace {
 
@@ -122,86 +126,6 @@ Scene makeScene() {
     return s;
 }
 
-// The same draw list turned, once, into ready pixman calls: what a hand-written renderer with
-// everything precomputed would issue each frame.
-class PixmanBaseline {
-public:
-    PixmanBaseline(const DrawList& list, const AffineTransform& designToTarget) {
-        for (const DrawCommand& c : list.commands()) add(c.quad, designToTarget);
-    }
-    ~PixmanBaseline() {
-        for (Call& c : calls_) {
-            pixman_image_unref(c.src);
-            if (c.mask) pixman_image_unref(c.mask);
-        }
-    }
-    PixmanBaseline(const PixmanBaseline&) = delete;
-    PixmanBaseline& operator=(const PixmanBaseline&) = delete;
-
-    void run(pixman_image_t* dst) const {
-        for (const Call& c : calls_)
-            pixman_image_composite32(c.op, c.src, c.mask, dst, c.sx, c.sy, 0, 0, c.x, c.y, c.w, c.h);
-    }
-
-private:
-    struct Call {
-        pixman_op_t op;
-        pixman_image_t* src;
-        pixman_image_t* mask;
-        int sx, sy, x, y, w, h;
-    };
-
-    void add(const DrawQuad& q, const AffineTransform& d) {
-        const Texture& t = *q.texture;
-        const int rw = int(q.rect.size.width), rh = int(q.rect.size.height);
-        const uint32_t* base = t.image().pixels.data();
-        if (!(q.color == Color3B{})) {
-            tinted_.emplace_back(t.image().pixels);
-            for (uint32_t& p : tinted_.back()) {
-                uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                p = argb(a, r * q.color.r / 255, g * q.color.g / 255, b * q.color.b / 255);
-            }
-            base = tinted_.back().data();
-        }
-        Call c{};
-        c.src = pixman_image_create_bits(PIXMAN_a8r8g8b8, rw, rh, const_cast<uint32_t*>(base), t.width() * 4);
-        const pixman_color_t alpha{0, 0, 0, uint16_t(q.opacity * 257)};
-        c.mask = q.opacity == 255 ? nullptr : pixman_image_create_solid_fill(&alpha);
-        c.op = q.blend == BlendFunc::additive() ? PIXMAN_OP_ADD
-               : q.blend == BlendFunc::eraser() ? PIXMAN_OP_OUT_REVERSE
-                                                : PIXMAN_OP_OVER;
-        AffineTransform m = d * q.transform;
-        Rect box = m.applyToRect(Rect(0, 0, float(rw), float(rh)));
-        int x0 = std::max(0, int(std::floor(box.minX()))), y0 = std::max(0, int(std::floor(box.minY())));
-        int x1 = std::min(kW, int(std::ceil(box.maxX()))), y1 = std::min(kH, int(std::ceil(box.maxY())));
-        c.x = x0;
-        c.y = y0;
-        c.w = x1 - x0;
-        c.h = y1 - y0;
-        bool moved = m.a == 1 && m.b == 0 && m.c == 0 && m.d == -1 && !q.flipX && !q.flipY;
-        if (moved) {
-            c.sx = x0 - int(m.tx);
-            c.sy = y0 - int(m.ty - rh);
-        } else {
-            // Target pixel -> texel: flip into texture rows, undo the quad's map.
-            AffineTransform tex{q.flipX ? -1.f : 1.f, 0, 0, q.flipY ? 1.f : -1.f, q.flipX ? float(rw) : 0.f,
-                                q.flipY ? 0.f : float(rh)};
-            AffineTransform s = tex * m.inverse() * AffineTransform::translation(float(x0), float(y0));
-            pixman_transform_t pt{{{pixman_double_to_fixed(s.a), pixman_double_to_fixed(s.c), pixman_double_to_fixed(s.tx)},
-                                   {pixman_double_to_fixed(s.b), pixman_double_to_fixed(s.d), pixman_double_to_fixed(s.ty)},
-                                   {0, 0, pixman_fixed_1}}};
-            pixman_image_set_transform(c.src, &pt);
-            bool mirrorOnly = std::fabs(std::fabs(s.a) - 1) < 1e-5 && std::fabs(s.b) < 1e-5 && std::fabs(s.c) < 1e-5;
-            pixman_image_set_filter(c.src, mirrorOnly ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            c.sx = c.sy = 0;
-        }
-        calls_.push_back(c);
-    }
-
-    std::vector<Call> calls_;
-    std::vector<std::vector<uint32_t>> tinted_;
-};
-
 const AffineTransform kWindow = Compositor::designToPixels(Size(kW, kH), kW, kH);
 
 void BM_Scene_Compositor(benchmark::State& state) {
@@ -218,7 +142,7 @@ BENCHMARK(BM_Scene_Compositor)->Unit(benchmark::kMicrosecond);
 void BM_Scene_Pixman(benchmark::State& state) {
     Scene scene = makeScene();
     Surface target(kW, kH);
-    PixmanBaseline baseline(scene.list, kWindow);
+    PixmanBaseline baseline(scene.list, kWindow, kW, kH);
     for (auto _ : state) {
         baseline.run(target.pixmanImage());
         benchmark::DoNotOptimize(target.image().pixels.data());
@@ -276,44 +200,6 @@ void BM_Erase_Pixman(benchmark::State& state) {
     pixman_image_unref(src);
 }
 BENCHMARK(BM_Erase_Pixman)->Unit(benchmark::kMicrosecond);
-
-// Collects each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colour only on a terminal, so that redirected output stays plain text.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedRealTime();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                median[name] = t;
-            } else if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                auto it = fastest.find(name);
-                if (it == fastest.end() || t < it->second) fastest[name] = t;
-            }
-        }
-    }
-    // The median over repetitions when there are some, else the single run.
-    bool time(const std::string& name, double& out) const {
-        auto m = median.find(name);
-        if (m != median.end()) return out = m->second, true;
-        auto f = fastest.find(name);
-        if (f != fastest.end()) return out = f->second, true;
-        return false;
-    }
-
-private:
-    std::map<std::string, double> median, fastest;
-};
-
-void printRatio(const RatioReporter& r, const char* what, const std::string& ours, const std::string& base) {
-    double a = 0, b = 0;
-    if (!r.time(ours, a) || !r.time(base, b) || b <= 0) return;
-    std::printf("%-28s compositor / pixman = %.3f  (target <= 1.25)\n", what, a / b);
-}
 
 }  // namespace
 

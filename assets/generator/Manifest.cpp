@@ -50,8 +50,8 @@ bool tokenize(const std::string& line, std::vector<Token>& out, std::string& why
                     t.quoted = true;
                     if (!readQuoted(t.value)) { why = "unterminated quote"; return false; }
                 } else {
-                    while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
-                        t.value += line[i++];
+                    // '#' inside a value is a colour, not a comment: comments start a token.
+                    while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.value += line[i++];
                 }
                 if (t.key.empty()) { why = "'=' without a key"; return false; }
             } else {

@@ -68,7 +68,7 @@ std::string displayName(const std::string& fileName) {
 }
 
 void printName(Canvas& canvas, const std::string& text, const LabelSpot& spot, Rgba under, eng::TextRenderer& renderer) {
-    if (text.empty() || spot.maxWidth < 8) return;
+    if (text.empty() || spot.maxWidth <= 0) return;
     eng::TextStyle style;
     style.fontPath = kLabelFont;
     bool dark = luminance(under) > 0.55f || under.a < 128;

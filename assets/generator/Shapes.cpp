@@ -95,7 +95,7 @@ bool drawShape(Canvas& c, const std::string& shape, Rgba colour, const ShapeOpti
     } else if (shape == "roundrect" || shape == "pill") {
         float r = shape == "pill" ? std::min(w, h) / 2 : std::min(w, h) * 0.2f;
         c.fill([&](float x, float y) { return sdRoundBox(x, y, cx, cy, cx - 1, cy - 1, r); }, colour);
-        if (shape == "pill") label.maxWidth = w - h * 0.6f;
+        if (shape == "pill" && w > h) label.maxWidth = w - h * 0.6f;
     } else if (shape == "ellipse") {
         c.fill([&](float x, float y) { return sdEllipse(x, y, cx, cy, cx - 1, cy - 1); }, colour);
         label.maxWidth = w * 0.7f;

@@ -238,6 +238,11 @@ void RepeatForever::step(float dt) {
     inner_->step(dt);
     if (target_ && inner_->isDone()) {
         double carry = inner_->getElapsed() - inner_->getDuration();
+        // Each pass ends as a finished action ends, so what an action undoes in stop() (a
+        // blink's visibility, a sound) is undone every pass, before the next start records
+        // the state again.
+        inner_->stop();
+        if (!target_) return;
         inner_->startWithTarget(target);
         // A zero-length inner runs once per frame, never in a tight loop.
         if (inner_->getDuration() > 0 && carry > 0) inner_->step(float(carry));

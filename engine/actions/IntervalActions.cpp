@@ -123,7 +123,9 @@ void RotateTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     start_ = t->getRotation();
     start_ = start_ > 0 ? std::fmod(start_, 360.0f) : std::fmod(start_, -360.0f);
-    diff_ = end_ - start_;
+    // Targets may lie more than a turn away (730, -600): fold the difference itself into
+    // [-180, 180] so the node never spins a full turn on the way.
+    diff_ = std::fmod(end_ - start_, 360.0f);
     if (diff_ > 180) diff_ -= 360;
     if (diff_ < -180) diff_ += 360;
 }

@@ -28,7 +28,8 @@ struct Size {
 };
 
 // Rect tests are inclusive on every edge, so a zero-size rect is a point that still meets
-// the rects around it.
+// the rects around it. An empty rect has no inside, though: a node collapsed to scale 0 (the
+// game's way of hiding pickable things) must not be hit by a finger landing on its position.
 struct Rect {
     Vec2 origin;
     Size size;
@@ -44,6 +45,7 @@ struct Rect {
     float midY() const { return origin.y + size.height * 0.5f; }
 
     bool containsPoint(Vec2 p) const {
+        if (size.width <= 0 || size.height <= 0) return false;
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
     bool intersectsRect(const Rect& r) const {

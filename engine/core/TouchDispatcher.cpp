@@ -1,7 +1,9 @@
 #include "engine/core/TouchDispatcher.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -31,8 +33,14 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<TouchPoint>& 
     for (const TouchPoint& p : points) {
         Vec2 design = d.convertToGL(p.view);
         if (phase == TouchPhase::Began) {
+            if (touches_.count(p.id)) {
+                // Marking the id ignored here would swallow the held finger's own moves and
+                // end, leaving it down for good (and, without multi-touch, every later touch).
+                log::warn("touch " + std::to_string(p.id) + " began again while down; the repeat is ignored");
+                continue;
+            }
             bool busy = !multiTouch_ && !touches_.empty();
-            if (blocked || busy || !scene || touches_.count(p.id)) {
+            if (blocked || busy || !scene) {
                 ignored_.insert(p.id);
                 continue;
             }

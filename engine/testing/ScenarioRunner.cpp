@@ -61,6 +61,16 @@ std::string unquote(const std::string& s) {
 
 bool quoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
 
+// The commands that need a launched game. A known command with the wrong words is reported as
+// malformed, so a typo in an argument is not mistaken for a typo in the command.
+bool knownCommand(const std::string& cmd) {
+    static const char* const kCommands[] = {"restart", "wait", "tap", "down", "move", "up", "drag", "pinch",
+                                            "back", "background", "foreground", "host", "shot", "expect"};
+    for (const char* k : kCommands)
+        if (cmd == k) return true;
+    return false;
+}
+
 std::string fmt(double v) {
     char b[64];
     std::snprintf(b, sizeof b, "%g", v);
@@ -151,6 +161,7 @@ bool Run::line(int n, const std::string& text) {
         if (!harness_->launch()) return fail(n, "launch failed");
         return true;
     }
+    if (!knownCommand(cmd)) return fail(n, "unknown command '" + cmd + "'");
     if (!needLaunch(n)) return false;
     Harness& h = *harness_;
 
@@ -183,7 +194,7 @@ bool Run::line(int n, const std::string& text) {
         return true;
     }
     if (cmd == "expect") return expect(n, w);
-    return fail(n, "unknown command '" + cmd + "'");
+    return bad();
 }
 
 bool Run::expect(int n, const std::vector<std::string>& w) {

@@ -9,8 +9,11 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
 
 using namespace eng;
@@ -316,7 +319,9 @@ TEST_F(Actions, BackInScaleFromZeroDipsNegativeAndEndsAtExactlyOne) {
             h.frame();
             lowest = std::min(lowest, n->getScaleX());
         }
-        if (c.dips) EXPECT_LT(lowest, 0.0f);
+        if (c.dips) {
+            EXPECT_LT(lowest, 0.0f);
+        }
         EXPECT_EQ(n->getScaleX(), 1.0f);
         EXPECT_EQ(n->getScaleY(), 1.0f);
         n->removeFromParent();
@@ -699,4 +704,61 @@ TEST_F(Actions, ShowAndHideRunAloneTakeEffectAtTheNextFrame) {
     EXPECT_FALSE(n->isVisible());
     h.frame();
     EXPECT_TRUE(n->isVisible());
+}
+
+// ---- frames and progress ----
+
+namespace {
+void addPicture(const std::string& name, int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(static_cast<size_t>(w) * h, 0xFF808080u);
+    Director::get().textureCache().add(name, make<Texture>(name, std::move(img)));
+}
+}  // namespace
+
+TEST_F(Actions, FrameAnimationShowsWholePicturesAndKeepsTheLastOne) {
+    addPicture("lid0.png", 10, 10);
+    addPicture("lid1.png", 20, 10);
+    addPicture("lid2.png", 30, 10);
+    addPicture("lid3.png", 40, 12);
+    auto s = Sprite::create("lid0.png");
+    layer->addChild(s.get());
+    s->runAction(Animate::create({"lid1.png", "lid2.png", "lid3.png"}, 0.1f).get());
+    h.frame();
+    EXPECT_EQ(s->getFileName(), "lid1.png");
+    EXPECT_EQ(s->getContentSize(), Size(20, 10));
+    frames(6);
+    EXPECT_EQ(s->getFileName(), "lid2.png");
+    frames(11);
+    EXPECT_EQ(s->getFileName(), "lid3.png");
+    EXPECT_EQ(s->getContentSize(), Size(40, 12));
+    EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
+    frames(30);
+    EXPECT_EQ(s->getFileName(), "lid3.png");  // never goes back to the first picture
+
+    s->runAction(RepeatForever::create(Animate::create({"lid1.png", "lid2.png"}, 0.1f).get()).get());
+    std::vector<std::string> shown;
+    for (int f = 0; f < 23; ++f) {  // two passes of 12 frames, less the last
+        h.frame();
+        if (shown.empty() || shown.back() != s->getFileName()) shown.push_back(s->getFileName());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"lid1.png", "lid2.png", "lid1.png", "lid2.png"}));
+}
+
+TEST_F(Actions, OverlappingProgressRunsLetTheNewestWriteLast) {
+    addPicture("bar.png", 200, 20);
+    auto bar = ProgressTimer::create(Sprite::create("bar.png").get());
+    layer->addChild(bar.get());
+    bar->runAction(ProgressFromTo::create(1, 0, 100).get());
+    bar->runAction(ProgressFromTo::create(1, 0, 50).get());
+    frames(30);
+    EXPECT_NEAR(bar->getPercentage(), 25, 0.01);
+    frames(30);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 50);
+    // Runs past the ends are clamped, as the bandage's +33.33 steps rely on.
+    bar->runAction(ProgressFromTo::create(0.5f, 90, 123.33f).get());
+    frames(30);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
 }

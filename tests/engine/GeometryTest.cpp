@@ -11,6 +11,9 @@ TEST(Rect, EdgesAreInclusiveAndAPointBoxStillIntersects) {
     EXPECT_FALSE(r.containsPoint({10.01f, 5}));
     Rect point(5, 5, 0, 0);
     EXPECT_TRUE(point.intersectsRect(r));
+    // An empty box has no inside: not even its own corner is in it.
+    EXPECT_FALSE(point.containsPoint({5, 5}));
+    EXPECT_FALSE(Rect(5, 0, 0, 10).containsPoint({5, 5}));
     EXPECT_TRUE(r.intersectsRect(Rect(10, 10, 3, 3)));
     EXPECT_FALSE(r.intersectsRect(Rect(10.5f, 0, 3, 3)));
 }

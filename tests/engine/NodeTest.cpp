@@ -9,7 +9,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
@@ -287,4 +289,57 @@ TEST_F(Nodes, ClassNameIsTheDynamicTypeWithoutNamespaces) {
     EXPECT_EQ(Layer::create()->className(), "Layer");
     RefPtr<Node> asNode = Scene::create();
     EXPECT_EQ(asNode->className(), "Scene");
+}
+
+TEST_F(Nodes, ChangingASpritesPictureChangesItsBox) {
+    Director::get().textureCache().add("closed.png", picture("closed.png", 20, 20));
+    Director::get().textureCache().add("open.png", picture("open.png", 60, 40));
+    auto s = Sprite::create("closed.png");
+    s->setPosition(100, 100);
+    expectRect(s->getBoundingBox(), {90, 90, 20, 20});
+    EXPECT_TRUE(s->setTexture("open.png"));
+    EXPECT_EQ(s->getFileName(), "open.png");
+    expectRect(s->getBoundingBox(), {70, 80, 60, 40});
+}
+
+TEST_F(Nodes, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
+    std::vector<std::string> lines;
+    log::setSink([&](LogLevel, const std::string& t) { lines.push_back(t); });
+    auto a = Sprite::create("no-such-picture.png");
+    auto b = Sprite::create("no-such-picture.png");
+    log::setSink(nullptr);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->getContentSize(), Size(0, 0));
+    EXPECT_EQ(a->getFileName(), "");
+    EXPECT_FALSE(a->getBoundingBox().containsPoint(a->getPosition()));
+    size_t mentions = 0;
+    for (auto& l : lines) mentions += l.find("no-such-picture.png") != std::string::npos;
+    EXPECT_EQ(mentions, 1u);
+}
+
+TEST_F(Nodes, ProgressBarShowsTheSpanOfItsFormula) {
+    struct Case {
+        const char* name;
+        Vec2 mid, rate;
+        float percent;
+        Rect visible;
+    };
+    const Case cases[] = {
+        {"grows from left to right", {0, 0.5f}, {1, 0}, 25, {0, 0, 50, 100}},
+        {"fills from the bottom up at full width", {1, 0}, {0, 1}, 33.33f, {0, 0, 200, 33.33f}},
+        {"from the middle both ways", {0.5f, 0.5f}, {1, 1}, 50, {50, 25, 100, 50}},
+        {"empty", {0, 0}, {1, 0}, 0, {0, 0, 0, 100}},
+        {"clamped above 100", {0, 0}, {1, 0}, 133.32f, {0, 0, 200, 100}},
+        {"clamped below 0", {1, 0}, {0, 1}, -5, {0, 0, 200, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = ProgressTimer::create(sprite("bar", 200, 100).get());
+        p->setMidpoint(c.mid);
+        p->setBarChangeRate(c.rate);
+        p->setPercentage(c.percent);
+        EXPECT_GE(p->getPercentage(), 0);
+        EXPECT_LE(p->getPercentage(), 100);
+        expectRect(p->visibleRect(), c.visible, 1e-2f);
+    }
 }

@@ -55,8 +55,11 @@ struct Built {
 };
 
 struct SceneStack : ::testing::Test {
-    Harness h{HarnessOptions{}};
+    // Declared before the harness: tearing the harness down cleans up the scenes still on the
+    // stack, and their actions' stop() counts into these.
     Log log;
+    Built level, book, other;
+    Harness h{HarnessOptions{}};
 
     void SetUp() override { ASSERT_TRUE(h.launch()); }
 
@@ -81,7 +84,6 @@ struct SceneStack : ::testing::Test {
 }  // namespace
 
 TEST_F(SceneStack, ThePausedSceneGetsNothingAndResumesExactlyWhereItStood) {
-    Built level, book;
     build(level, "level");
     d().runWithScene(level.scene.get());
     frames(60);
@@ -119,7 +121,6 @@ TEST_F(SceneStack, ThePausedSceneGetsNothingAndResumesExactlyWhereItStood) {
 }
 
 TEST_F(SceneStack, ReplaceWhileStackedReplacesOnlyTheTop) {
-    Built level, book, other;
     build(level, "level");
     d().runWithScene(level.scene.get());
     build(book, "book");
@@ -146,60 +147,62 @@ TEST_F(SceneStack, ReplaceWhileStackedReplacesOnlyTheTop) {
 }
 
 TEST_F(SceneStack, AReplacedSceneIsCleanedUpAtTheNextFrame) {
-    Built first, second;
-    build(first, "first");
-    d().runWithScene(first.scene.get());
-    first.room->runAction(RepeatForever::create(RotateBy::create(1, 90).get()).get());
+    build(level, "first");
+    d().runWithScene(level.scene.get());
+    level.room->runAction(RepeatForever::create(RotateBy::create(1, 90).get()).get());
     frames(10);
-    build(second, "second");
-    d().replaceScene(second.scene.get());
-    EXPECT_EQ(d().getRunningScene(), first.scene.get());  // not inside the call
+    build(book, "second");
+    d().replaceScene(book.scene.get());
+    EXPECT_EQ(d().getRunningScene(), level.scene.get());  // not inside the call
     h.frame();
-    EXPECT_EQ(d().getRunningScene(), second.scene.get());
+    EXPECT_EQ(d().getRunningScene(), book.scene.get());
     EXPECT_EQ(d().sceneStackSize(), 1u);
-    EXPECT_EQ(first.stops, 1);
-    EXPECT_EQ(first.room->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(first.mover->getNumberOfRunningActions(), 0u);
-    EXPECT_FALSE(first.room->isScheduled("timer"));
+    EXPECT_EQ(level.stops, 1);
+    EXPECT_EQ(level.room->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(level.mover->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(level.room->isScheduled("timer"));
     h.back();
     h.advance(2.5);
     EXPECT_EQ(log, (Log{"second back", "second timer"}));
 }
 
 TEST_F(SceneStack, ATransitionKeepsTheOldSceneGoingUntilItEnds) {
-    Built first, second;
-    build(first, "first");
-    d().runWithScene(first.scene.get());
+    build(level, "first");
+    d().runWithScene(level.scene.get());
     h.advance(1.5);
-    build(second, "second");
-    d().replaceScene(Transition::roundFade(1, second.scene.get()).get());
+    build(book, "second");
+    d().replaceScene(Transition::roundFade(1, book.scene.get()).get());
     h.frame();
     ASSERT_TRUE(d().isInTransition());
+    // The running scene is the transition itself: looking up a scene's layer finds nothing.
+    EXPECT_NE(d().getRunningScene(), book.scene.get());
+    book.scene->addChild(Layer::create().get(), 0, 121314);
+    EXPECT_EQ(d().getRunningScene()->getChildByTag(121314), nullptr);
     h.advance(0.6);  // the old scene's timer comes due in here
     EXPECT_EQ(log, (Log{"first timer"}));
-    EXPECT_EQ(first.stops, 0);
-    EXPECT_GT(second.mover->getPositionX(), 0);  // the new scene runs as well
+    EXPECT_EQ(level.stops, 0);
+    EXPECT_GT(book.mover->getPositionX(), 0);  // the new scene runs as well
     h.advance(0.4);
     ASSERT_FALSE(d().isInTransition());
-    EXPECT_EQ(d().getRunningScene(), second.scene.get());
-    EXPECT_EQ(first.stops, 1);
-    EXPECT_EQ(second.stops, 0);
+    EXPECT_EQ(d().getRunningScene(), book.scene.get());
+    EXPECT_NE(d().getRunningScene()->getChildByTag(121314), nullptr);
+    EXPECT_EQ(level.stops, 1);
+    EXPECT_EQ(book.stops, 0);
 }
 
 TEST_F(SceneStack, BadChangesAreLoggedAndChangeNothing) {
     std::vector<std::string> lines;
     log::setSink([&](LogLevel, const std::string& t) { lines.push_back(t); });
-    Built only;
-    build(only, "only");
-    d().runWithScene(only.scene.get());
+    build(level, "only");
+    d().runWithScene(level.scene.get());
     d().popScene();
     d().replaceScene(nullptr);
     d().pushScene(nullptr);
     h.frame();
     log::setSink(nullptr);
-    EXPECT_EQ(d().getRunningScene(), only.scene.get());
+    EXPECT_EQ(d().getRunningScene(), level.scene.get());
     EXPECT_EQ(d().sceneStackSize(), 1u);
-    EXPECT_EQ(only.stops, 0);
+    EXPECT_EQ(level.stops, 0);
     auto logged = [&](const std::string& part) {
         for (auto& l : lines)
             if (l.find(part) != std::string::npos) return true;

@@ -118,6 +118,31 @@ TEST_F(Touches, MenusComeFirstAndKeepWhatTheyClaim) {
     EXPECT_EQ(fires, 1);
 }
 
+TEST_F(Touches, AHeldButtonShowsItsPressedPictureIfItHasOne) {
+    auto l = layer("layer");
+    auto both = MenuItemImage::create("button.png", "button.png", [](Node*) {});
+    both->setPosition(100, 100);
+    auto plain = MenuItemImage::create("button.png", "", [](Node*) {});
+    plain->setPosition(300, 100);
+    auto m = Menu::create(both.get());
+    m->addChild(plain.get());
+    l->addChild(m.get());
+    h.down({100, 100});
+    h.frame();
+    EXPECT_FALSE(both->getNormalImage()->isVisible());
+    EXPECT_TRUE(both->getSelectedImage()->isVisible());
+    h.up({100, 100});
+    h.frame();
+    EXPECT_TRUE(both->getNormalImage()->isVisible());
+    EXPECT_FALSE(both->getSelectedImage()->isVisible());
+    h.down({300, 100});
+    h.frame();
+    EXPECT_TRUE(plain->isSelected());
+    EXPECT_TRUE(plain->getNormalImage()->isVisible());  // no pressed picture: the normal one stays
+    h.up({300, 100});
+    h.frame();
+}
+
 TEST_F(Touches, AnItemFiresAtTheEndOnlyIfTheFingerIsStillOnIt) {
     struct Case {
         const char* name;
@@ -279,6 +304,19 @@ TEST_F(Touches, WithMultiTouchAllFingersArriveInAStableOrder) {
     EXPECT_EQ(l->locations[3], Vec2(52, 52));
     EXPECT_EQ(l->previous[3], Vec2(50, 50));
     EXPECT_EQ(l->previous[5], Vec2(52, 52));
+}
+
+// A host that reports the same finger going down twice must not leave that finger stuck: the
+// repeat is dropped and the finger's own end still arrives.
+TEST_F(Touches, ARepeatedBeginForAFingerAlreadyDownIsDropped) {
+    auto l = layer("l");
+    touches(TouchPhase::Began, {{0, {10, 10}}});
+    touches(TouchPhase::Began, {{0, {30, 30}}});
+    touches(TouchPhase::Moved, {{0, {12, 12}}});
+    touches(TouchPhase::Ended, {{0, {12, 12}}});
+    h.tap({40, 40});
+    EXPECT_EQ(log, (Log{"l began 0", "l moved 0", "l ended 0", "l began 0", "l ended 0"}));
+    EXPECT_EQ(Director::get().touchDispatcher().activeCount(), 0u);
 }
 
 TEST_F(Touches, APinchSendsBothFingersInEveryMoveSet) {

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pw::assets {
+
+// 64-bit FNV-1a: freshness stamps only, not security.
+uint64_t hash64(const void* data, size_t size, uint64_t seed = 1469598103934665603ull);
+uint64_t hash64(const std::string& text, uint64_t seed = 1469598103934665603ull);
+std::string hex64(uint64_t v);
+
+bool readFile(const std::string& path, std::string& out);
+// Writes beside the target and renames over it, creating parent folders; a reader never sees
+// half a file. Leaves an identical existing file untouched (its time stays).
+bool writeFileAtomic(const std::string& path, const std::string& content);
+bool makeParentDirs(const std::string& path);
+bool fileExists(const std::string& path);
+// Every "*.txt" directly inside `dir`, sorted by name.
+std::vector<std::string> textFilesIn(const std::string& dir);
+
+}  // namespace pw::assets

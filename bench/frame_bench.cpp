@@ -1,0 +1,192 @@
+// One frame of a representative scene through the whole engine (actions, per-frame updates,
+// the scene-graph visit and the compositor), against compositing the same quads with bare
+// pixman calls. Both run in one process so that the machine's noise cancels; the ratio is
+// printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "bench/support/BenchSupport.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/Surface.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+constexpr char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+void addTexture(const std::string& name, int w, int h, uint32_t (*shade)(int, int, int, int)) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.pixels[size_t(y) * w + x] = shade(x, y, w, h);
+    Director::get().textureCache().add(name, make<Texture>(name, std::move(img)));
+}
+
+uint32_t premul(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return bench::argb(a, r * a / 255, g * a / 255, b * a / 255); }
+uint32_t sky(int x, int y, int w, int h) { return bench::argb(255, 90 + x * 60 / w, 150 + y * 80 / h, 230); }
+uint32_t hills(int x, int y, int w, int h) {
+    int top = h / 2 + int(40 * std::sin(x * 0.01));
+    return y < top ? 0 : premul(255, 60, 150 + x * 60 / w, 70);
+}
+uint32_t disc(int x, int y, int w, int h) {
+    double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+    return std::sqrt(dx * dx + dy * dy) < 0.5 ? premul(255, 220, 120 + (x * 5) % 100, 60) : 0;
+}
+uint32_t dot(int x, int y, int w, int h) {
+    double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+    double r = std::sqrt(dx * dx + dy * dy) * 2;
+    return r >= 1 ? 0 : premul(uint32_t((1 - r) * 255), 255, 230, 140);
+}
+uint32_t bar(int x, int, int, int) { return bench::argb(255, 60, 180 + x % 50, 60); }
+
+// Two full-screen backgrounds, 60 sprites of 64 to 256 points (a few turning or scaled, some
+// moving), two labels, a particle system of 100 particles and a progress bar.
+struct SceneFixture {
+    Harness harness{HarnessOptions{}};
+    Surface target{kW, kH};
+    DrawList list;
+    AffineTransform window = Compositor::designToPixels(Size(kW, kH), kW, kH);
+
+    SceneFixture() {
+        harness.launch();
+        addTexture("sky.png", kW, kH, sky);
+        addTexture("hills.png", kW, kH, hills);
+        for (int s = 64; s <= 256; s += 64) addTexture("disc" + std::to_string(s) + ".png", s, s, disc);
+        addTexture("dot.png", 16, 16, dot);
+        addTexture("bar.png", 512, 32, bar);
+
+        auto scene = Scene::create();
+        auto layer = Layer::create();
+        scene->addChild(layer.get());
+        for (const char* bg : {"sky.png", "hills.png"}) {
+            auto s = Sprite::create(bg);
+            s->setPosition(kW / 2.0f, kH / 2.0f);
+            layer->addChild(s.get());
+        }
+        Random& rng = Director::get().random();
+        for (int i = 0; i < 60; ++i) {
+            int size = 64 * (1 + int(rng.next32() % 4));
+            auto s = Sprite::create("disc" + std::to_string(size) + ".png");
+            s->setPosition(float(rng.next32() % kW), float(rng.next32() % kH));
+            if (i % 10 == 0) s->runAction(RepeatForever::create(RotateBy::create(4, 360).get()).get());
+            if (i % 10 == 5) s->setScale(1.3f);
+            if (i % 3 == 0) {
+                auto there = MoveBy::create(2, {40, 0});
+                auto back = there->reverse();
+                s->runAction(RepeatForever::create(
+                                 Sequence::create({there.get(), static_cast<FiniteTimeAction*>(back.get())}).get())
+                                 .get());
+            }
+            layer->addChild(s.get());
+        }
+        for (const char* text : {"LEVEL UP", "COLLECT REWARD"}) {
+            auto l = Label::createWithTTF(text, kFont, 40);
+            l->enableOutline({255, 255, 255, 255}, 4);
+            l->setPosition(kW / 2.0f, text[0] == 'L' ? 600.0f : 520.0f);
+            layer->addChild(l.get());
+        }
+        ParticleDefinition def;
+        def.maxParticles = 100;
+        def.duration = -1;
+        def.lifespan = 2;
+        def.speed = 80;
+        def.speedVariance = 30;
+        def.angle = 90;
+        def.angleVariance = 40;
+        def.startSize = 16;
+        def.finishSize = 8;
+        def.blend = BlendFunc::additive();
+        def.textureFileName = "dot.png";
+        auto particles = ParticleSystem::createWithDefinition(def);
+        particles->setPosition(512, 200);
+        layer->addChild(particles.get());
+        auto progress = ProgressTimer::create(Sprite::create("bar.png").get());
+        progress->setMidpoint({0, 0.5f});
+        progress->setBarChangeRate({1, 0});
+        progress->setPercentage(70);
+        progress->setPosition(512, 720);
+        layer->addChild(progress.get());
+
+        Director::get().runWithScene(scene.get());
+        // Let the particle system fill up to its steady state.
+        harness.advance(3);
+    }
+
+    void frame() {
+        Director& d = Director::get();
+        d.mainLoop(float(Harness::kFrame));
+        list.clear();
+        d.drawScene(list);
+        d.compositor().draw(list, target, window);
+    }
+};
+
+void BM_Frame_Engine(benchmark::State& state) {
+    SceneFixture f;
+    for (auto _ : state) {
+        f.frame();
+        benchmark::DoNotOptimize(f.target.image().pixels.data());
+    }
+    state.counters["quads"] = double(f.list.commands().size());
+}
+BENCHMARK(BM_Frame_Engine)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame_PartsUpdate(benchmark::State& state) {
+    SceneFixture f;
+    for (auto _ : state) Director::get().mainLoop(float(Harness::kFrame));
+}
+BENCHMARK(BM_Frame_PartsUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame_PartsVisit(benchmark::State& state) {
+    SceneFixture f;
+    for (auto _ : state) {
+        f.list.clear();
+        Director::get().drawScene(f.list);
+    }
+}
+BENCHMARK(BM_Frame_PartsVisit)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame_PartsComposite(benchmark::State& state) {
+    SceneFixture f;
+    f.frame();
+    for (auto _ : state) Director::get().compositor().draw(f.list, f.target, f.window);
+}
+BENCHMARK(BM_Frame_PartsComposite)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame_Pixman(benchmark::State& state) {
+    SceneFixture f;
+    f.frame();
+    bench::PixmanBaseline baseline(f.list, f.window, kW, kH);
+    for (auto _ : state) {
+        baseline.run(f.target.pixmanImage());
+        benchmark::DoNotOptimize(f.target.image().pixels.data());
+    }
+}
+BENCHMARK(BM_Frame_Pixman)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::printRatio(reporter, "frame (update + draw)", "BM_Frame_Engine", "BM_Frame_Pixman");
+    benchmark::Shutdown();
+    return 0;
+}

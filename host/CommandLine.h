@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace pwhost {
+
+// What the one `pemblewick` binary was asked to do.
+struct CommandLine {
+    bool headless = false;
+    bool verbose = false;
+    std::string script;
+    std::string assetsDir;
+    std::string dataDir;
+    std::string shotsDir;
+    std::optional<eng::Size> window;
+    std::optional<std::string> language;
+    std::optional<uint64_t> seed;
+    std::string recordFile;
+    // --shot-at SECONDS FILE: the frame shown once that much game time has passed, as PNG.
+    std::optional<double> shotAt;
+    std::string shotFile;
+
+    // Parses argv[1..]; on a bad or incomplete option returns nullopt and says why in `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace pwhost

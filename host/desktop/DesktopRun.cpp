@@ -1,0 +1,215 @@
+#include "host/desktop/DesktopRun.h"
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Surface.h"
+#include "engine/testing/SessionRecorder.h"
+#include "host/desktop/DesktopHostBridge.h"
+#include "host/desktop/DesktopWindow.h"
+#include "host/desktop/FrameStepper.h"
+#include "host/desktop/GameSession.h"
+#include "host/desktop/PointerMapper.h"
+#include "host/desktop/SdlAudioEngine.h"
+#include "host/desktop/StepBudget.h"
+#include "host/desktop/UserPaths.h"
+
+namespace pwhost {
+
+namespace {
+
+// SDL's lifetime: everything SDL made must be gone before this goes.
+struct SdlSystem {
+    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    ~SdlSystem() { SDL_Quit(); }
+};
+
+std::string chooseDataDir(const CommandLine& cl) {
+    if (!cl.dataDir.empty()) return cl.dataDir;
+    if (!cl.recordFile.empty()) {
+        // A replay starts from an empty store, so a recorded session must start from one too.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "pemblewick-session-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) {
+            eng::log::info(std::string("recording: the session keeps its files in ") + made);
+            return made;
+        }
+    }
+    return user_paths::dataDirectory([](const char* n) { return getenv(n); });
+}
+
+void handleKey(const SDL_KeyboardEvent& k, bool down, PointerMapper& mapper, FrameStepper& stepper, bool& banner) {
+    const SDL_Keycode key = k.keysym.sym;
+    if (key == SDLK_LCTRL || key == SDLK_RCTRL) {
+        if (down) mapper.ctrlDown();
+        else mapper.ctrlUp();
+        return;
+    }
+    if (!down || k.repeat) return;
+    if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+        stepper.push(HostCommand::of(HostCommand::Kind::Back));
+    } else if (key == SDLK_F2) {
+        // The host's banner: squeeze the scene above it, or give the room back.
+        banner = !banner;
+        stepper.push(HostCommand::inbound("ScaleMyView", banner ? "89" : "99"));
+    }
+}
+
+PointerMapper::Button buttonOf(uint8_t b) {
+    if (b == SDL_BUTTON_LEFT) return PointerMapper::Button::Left;
+    if (b == SDL_BUTTON_RIGHT) return PointerMapper::Button::Right;
+    return PointerMapper::Button::Other;
+}
+
+}  // namespace
+
+int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
+    // A touch screen's fingers come as fingers only; SDL would also fake a mouse from them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SdlSystem sdl;
+    if (!sdl.ok) {
+        eng::log::error(std::string("window: SDL did not start: ") + SDL_GetError());
+        return 1;
+    }
+    const eng::Size size = cl.window.value_or(eng::Size(1024, 768));
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+
+    SessionOptions so;
+    so.window = size;
+    so.language = cl.language.value_or(user_paths::language([](const char* n) { return getenv(n); }));
+    // 32 bits are plenty for a play session, and stay exact in a scenario file.
+    so.seed = cl.seed.value_or(static_cast<uint64_t>(std::random_device{}()));
+    so.assetsDir = cl.assetsDir;
+    so.dataDir = chooseDataDir(cl);
+    if (so.dataDir.empty()) {
+        eng::log::error("window: no data directory (set HOME or XDG_DATA_HOME, or give --data DIR)");
+        return 1;
+    }
+
+    DesktopHostBridge bridge(so.dataDir);
+    hooks.registerHost = [&bridge](eng::NativeBridge& b) { bridge.install(b); };
+    so.hooks = std::move(hooks);
+    so.makeAudio = [] { return std::make_unique<SdlAudioEngine>(eng::Director::get().files()); };
+
+    DesktopWindow window;
+    if (!window.open(w, h, bridge.title())) return 1;
+
+    GameSession session(so);
+    if (!session.launch()) {
+        eng::log::error("window: the game did not launch");
+        return 1;
+    }
+    eng::log::info("window: " + std::to_string(w) + "x" + std::to_string(h) + ", language " + so.language + ", seed " +
+                   std::to_string(so.seed) + ", data in " + so.dataDir);
+
+    std::optional<eng::SessionRecorder> recorder;
+    if (!cl.recordFile.empty()) {
+        recorder.emplace(eng::SessionRecorder::Setup{size, so.language, so.seed});
+        if (session.storeEntriesAtLaunch() > 0)
+            eng::log::warn("recording: the store in " + so.dataDir +
+                           " was not empty; a replay starts from an empty one and may end elsewhere");
+    }
+
+    FrameStepper stepper(session, recorder ? &*recorder : nullptr);
+    PointerMapper mapper([](eng::Vec2 v) { return eng::Director::get().convertToGL(v); },
+                         [&stepper](HostCommand c) { stepper.push(std::move(c)); });
+    eng::Surface frame(w, h);
+    eng::DrawList list;
+    StepBudget budget(FrameStepper::kStep);
+    bool running = true, backgrounded = false, banner = false, shotTaken = false;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+
+    auto toBackground = [&] {
+        if (backgrounded) return;
+        mapper.releaseAll();
+        stepper.push(HostCommand::of(HostCommand::Kind::Background));
+        backgrounded = true;
+    };
+    auto toForeground = [&] {
+        if (!backgrounded) return;
+        stepper.push(HostCommand::of(HostCommand::Kind::Foreground));
+        backgrounded = false;
+    };
+
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) toBackground();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) toForeground();
+                break;
+            case SDL_KEYDOWN: handleKey(e.key, true, mapper, stepper, banner); break;
+            case SDL_KEYUP: handleKey(e.key, false, mapper, stepper, banner); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID)
+                    mapper.mouseDown(buttonOf(e.button.button), window.toFrame(float(e.button.x), float(e.button.y)),
+                                     (SDL_GetModState() & KMOD_CTRL) != 0);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID)
+                    mapper.mouseUp(buttonOf(e.button.button), window.toFrame(float(e.button.x), float(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) mapper.mouseMove(window.toFrame(float(e.motion.x), float(e.motion.y)));
+                break;
+            // Finger positions are fractions of the window, so they scale straight onto the frame.
+            case SDL_FINGERDOWN: mapper.fingerDown(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
+            case SDL_FINGERMOTION: mapper.fingerMove(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
+            case SDL_FINGERUP: mapper.fingerUp(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
+            default: break;
+            }
+        }
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const int steps = budget.steps(static_cast<double>(now - last) / freq);
+        last = now;
+        for (int i = 0; i < steps; ++i) stepper.step();
+
+        eng::Director& d = eng::Director::get();
+        frame.clear({0, 0, 0, 255});
+        list.clear();
+        d.drawScene(list);
+        d.compositor().draw(list, frame, eng::Compositor::designToPixels(d.getWinSize(), w, h));
+        window.present(frame);
+        window.setTitle(bridge.title() + (banner ? " | banner" : ""));
+
+        if (cl.shotAt && !shotTaken && static_cast<double>(stepper.frames()) * FrameStepper::kStep >= *cl.shotAt) {
+            shotTaken = true;
+            if (eng::savePng(frame.image(), cl.shotFile)) eng::log::info("window: frame written to " + cl.shotFile);
+            else eng::log::error("window: could not write the frame to " + cl.shotFile);
+        }
+        // Without vsync, wait out the rest of the frame instead of spinning.
+        if (!window.vsync()) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < FrameStepper::kStep) SDL_Delay(static_cast<uint32_t>((FrameStepper::kStep - spent) * 1000));
+        }
+    }
+
+    if (!recorder) return 0;
+    const std::string scene = session.sceneName();
+    if (!scene.empty()) recorder->expect("scene " + scene);
+    std::ofstream out(cl.recordFile, std::ios::binary | std::ios::trunc);
+    out << recorder->text();
+    if (!out.flush()) {
+        eng::log::error("recording: could not write " + cl.recordFile);
+        return 1;
+    }
+    eng::log::info("recording: wrote " + cl.recordFile + " (" + std::to_string(recorder->replayFrames()) + " frames)");
+    return 0;
+}
+
+}  // namespace pwhost

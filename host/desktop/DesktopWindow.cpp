@@ -1,0 +1,66 @@
+#include "host/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/Surface.h"
+
+namespace pwhost {
+
+DesktopWindow::~DesktopWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool DesktopWindow::open(int width, int height, const std::string& title) {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        eng::log::error(std::string("window: cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    title_ = title;
+    // Stretching a frame over a resized window should be smooth, not blocky.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        eng::log::error(std::string("window: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The compositor's premultiplied a8r8g8b8 words are this format's layout: no conversion.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) {
+        eng::log::error(std::string("window: no frame texture: ") + SDL_GetError());
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void DesktopWindow::present(const eng::Surface& frame) {
+    if (!texture_ || frame.width() != width_ || frame.height() != height_) return;
+    SDL_UpdateTexture(texture_, nullptr, frame.image().pixels.data(), width_ * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void DesktopWindow::setTitle(const std::string& title) {
+    if (!window_ || title == title_) return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+eng::Vec2 DesktopWindow::toFrame(float x, float y) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return {x, y};
+    return {x * static_cast<float>(width_) / static_cast<float>(w), y * static_cast<float>(height_) / static_cast<float>(h)};
+}
+
+}  // namespace pwhost

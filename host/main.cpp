@@ -1,0 +1,41 @@
+// The game binary. With --headless it plays a scenario file on the manual clock (frames are
+// written only by the scenario's `shot` lines); otherwise it opens the desktop window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "host/CommandLine.h"
+#include "host/headless/HeadlessRun.h"
+#if __has_include("game/shell/GameHooks.h")
+#include "game/shell/GameHooks.h"
+#define PW_HAVE_GAME 1
+#endif
+#ifdef PW_DESKTOP
+#include "host/desktop/DesktopRun.h"
+#endif
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = pwhost::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!cl) {
+        std::fprintf(stderr, "pemblewick: %s\n%s", error.c_str(), pwhost::CommandLine::usage());
+        return 2;
+    }
+    eng::GameHooks hooks;
+#ifdef PW_HAVE_GAME
+    hooks = pemblewickHooks();
+#endif
+    if (cl->headless) {
+        eng::log::setMinLevel(cl->verbose ? eng::LogLevel::Debug : eng::LogLevel::Warn);
+        return pwhost::runHeadless(*cl, std::move(hooks));
+    }
+#ifdef PW_DESKTOP
+    eng::log::setMinLevel(cl->verbose ? eng::LogLevel::Debug : eng::LogLevel::Info);
+    return pwhost::runDesktop(*cl, std::move(hooks));
+#else
+    std::fprintf(stderr, "pemblewick: this build has no window (SDL2 was not found): give --headless --script FILE\n%s",
+                 pwhost::CommandLine::usage());
+    return 2;
+#endif
+}
