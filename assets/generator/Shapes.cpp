@@ -154,7 +154,7 @@ bool drawShape(Canvas& c, const std::string& shape, Rgba colour, const ShapeOpti
     } else if (shape == "hill") {
         // Ground along the bottom of the picture under a gently waving horizon.
         c.fill([&](float x, float y) {
-            float top = h * (0.55f + 0.05f * std::sin(x / w * 3 * kPi));
+            float top = h * (0.6f + 0.05f * std::sin(x / w * 3 * kPi));
             return std::max(top - y, sdBox(x, y, cx, cy, cx, cy));
         }, colour, 3.0f);
         label = {cx, h * 0.8f, w * 0.9f};

@@ -41,7 +41,10 @@ void Director::destroy() {
         if (s->isRunning()) s->onExit();
         s->cleanup();
     }
-    // Pending requests hold nodes; end them before the rest goes.
+    // Held fingers keep their menus; pending requests hold nodes. Let go of both while the
+    // dispatchers those nodes unregister from still exist.
+    d->touches_.reset();
+    d->input_.clear();
     HttpClient::destroy();
     delete d;
     g_director = nullptr;

@@ -159,7 +159,7 @@ void ParticleSystem::update(float dt) {
         const float interval = 1.f / emissionRate_;
         // Time only banks while there is room, so a full system does not burst when one dies.
         if (count_ < total) emitCounter_ += dt;
-        while (count_ < total && emitCounter_ > interval) {
+        while (count_ < total && emitCounter_ >= interval) {
             emitOne();
             emitCounter_ -= interval;
         }

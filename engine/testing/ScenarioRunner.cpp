@@ -298,6 +298,8 @@ bool Run::expect(int n, const std::vector<std::string>& w) {
 }  // namespace
 
 int ScenarioRunner::runText(const std::string& text, const std::string& name) {
+    // The list is process state: what an earlier run (or test) left in it is not this run's.
+    log::clearMissingAssets();
     Run run(base_, name, messages_, shotDir_);
     std::istringstream in(text);
     std::string l;

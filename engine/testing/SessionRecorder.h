@@ -58,7 +58,7 @@ public:
     // The scenario so far; a gesture still held is not in it yet.
     std::string text() const;
     // Frames the replay of text() runs.
-    uint64_t replayFrames() const { return replayFrames_; }
+    uint64_t replayFrames() const { return replayFrames_ + idle_; }
 
 private:
     struct Pinch {

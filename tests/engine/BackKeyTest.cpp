@@ -70,9 +70,9 @@ TEST_F(BackKey, EveryEnabledHandlerGetsThePressInTheOrderItsKeyWasSwitchedOn) {
     EXPECT_EQ(log, (Log{"c", "b", "a"}));
 }
 
-// P3.4: the level's own handler was switched on first, so it runs before the popup's for the
-// same press; if the popup came first the order flips.
-TEST_F(BackKey, APopupOpenedLaterIsCalledAfterTheScenesHandler) {
+// A level whose own handler was switched on before its popup opened runs first for the same
+// press; a popup opened before the level switched its key on runs first instead.
+TEST_F(BackKey, APopupIsCalledAfterHandlersSwitchedOnBeforeIt) {
     auto level = layer("level");
     level->setKeypadEnabled(true);
     auto popup = KeyLayer::create("popup", log);
@@ -81,6 +81,15 @@ TEST_F(BackKey, APopupOpenedLaterIsCalledAfterTheScenesHandler) {
     level->addChild(popup.get());
     h.back();
     EXPECT_EQ(log, (Log{"level", "popup"}));
+
+    log.clear();
+    popup->removeFromParent();
+    level->setKeypadEnabled(false);
+    level->addChild(popup.get());
+    h.advance(1);
+    level->setKeypadEnabled(true);
+    h.back();
+    EXPECT_EQ(log, (Log{"popup", "level"}));
 }
 
 TEST_F(BackKey, AHandlerClosedByAnEarlierOneInTheSamePressIsNotCalled) {

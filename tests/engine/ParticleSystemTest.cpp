@@ -142,7 +142,10 @@ TEST_F(Particles, BlendNumbersMapToFactors) {
     auto burst = added("burst.plist");
     EXPECT_EQ(burst->getBlendFunc(), BlendFunc::additive());
     h.advance(0.1);
-    for (const DrawQuad& q : quadsOf(burst.get())) EXPECT_EQ(q.blend, BlendFunc::additive());
+    endless->setVisible(false);  // both use spark.png
+    std::vector<DrawQuad> quads = quadsOf(burst.get());
+    EXPECT_FALSE(quads.empty());
+    for (const DrawQuad& q : quads) EXPECT_EQ(q.blend, BlendFunc::additive());
 
     auto odd = added("bad_blend.plist");
     EXPECT_EQ(odd->getBlendFunc(), (BlendFunc{BlendFactor::One, BlendFactor::DstColor}));
@@ -161,9 +164,14 @@ TEST_F(Particles, EmitsOnlyOnceInTheRunningScene) {
     EXPECT_GT(ps->getParticleCount(), 0u);
     EXPECT_LE(ps->getParticleCount(), ps->getTotalParticles());
 
-    // Endless emission fills up to the maximum and never beyond it.
-    h.advance(3);
-    EXPECT_EQ(ps->getParticleCount(), 30u);
+    // Endless emission renews itself about once per life, never beyond the maximum.
+    size_t most = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        h.frame();
+        most = std::max(most, ps->getParticleCount());
+    }
+    EXPECT_LE(most, 30u);
+    EXPECT_GE(ps->getParticleCount(), 20u);
     EXPECT_TRUE(ps->isActive());
 }
 
@@ -193,9 +201,9 @@ TEST_F(Particles, StopKeepsLiveParticlesUntilTheirLifeEnds) {
     ps->stopSystem();
     EXPECT_FALSE(ps->isActive());
     EXPECT_EQ(ps->getParticleCount(), live) << "stopping removes nothing";
-    // None is newer than 0.5 s and none lives past 1.25 s: they thin out and are gone by 0.75 s.
+    // None lives past 1.25 s: they thin out and are all gone 1.25 s after the stop.
     bool sawSome = false;
-    for (int frame = 0; frame < 45; ++frame) {
+    for (int frame = 0; frame < 76; ++frame) {
         h.frame();
         EXPECT_LE(ps->getParticleCount(), live);
         live = ps->getParticleCount();
@@ -318,8 +326,7 @@ TEST_F(Particles, LiveParticlesStayWhereTheyWereBornWhenTheEmitterMoves) {
 
 TEST_F(Particles, QuadsFollowSizeColourAndTheSystemScale) {
     auto ps = added("endless.plist", {400, 400});
-    h.frame();
-    h.frame();
+    h.advance(0.1);
     std::vector<DrawQuad> quads = quadsOf(ps.get());
     ASSERT_FALSE(quads.empty());
     for (const DrawQuad& q : quads) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/testing/ScenarioRunner.h"
 
@@ -115,6 +116,13 @@ TEST_F(Scenarios, AFailedExpectationSaysWhatWasExpectedAndWhatCame) {
     run("config store \"lives\" 3\nconfig store \"name\" \"Ann\"\nlaunch\nexpect store \"lives\" 3\n"
         "expect store \"name\" \"Ann\"\n",
         0);
+}
+
+// Missing assets fail a run, but only its own: one reported before the run started (by an
+// earlier run or test in the same process) does not count against it.
+TEST_F(Scenarios, AMissingAssetFromBeforeTheRunDoesNotFailIt) {
+    log::missingAsset("left-over.png", "picture");
+    run("# nothing missing here\nlaunch\nwait 0.1\n", 0);
 }
 
 TEST_F(Scenarios, AMissingFileFails) {

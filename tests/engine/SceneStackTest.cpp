@@ -120,6 +120,27 @@ TEST_F(SceneStack, ThePausedSceneGetsNothingAndResumesExactlyWhereItStood) {
     EXPECT_EQ(log, (Log{"level touch", "level back"}));
 }
 
+// At pop the paused scene's handlers register again as its layers come back, so the order of
+// their first switching on is gone: they are called in the order they re-entered.
+TEST_F(SceneStack, AfterPopTheBackKeyHandlersRegisterAgainAsTheirLayersReturn) {
+    build(level, "level");
+    auto popup = make<Room>("popup", &log);
+    level.scene->addChild(popup.get());
+    level.room->setKeypadEnabled(false);
+    d().runWithScene(level.scene.get());
+    level.room->setKeypadEnabled(true);  // the popup was switched on first (at build)
+    h.back();
+    EXPECT_EQ(log, (Log{"popup back", "level back"}));
+    build(book, "book");
+    d().pushScene(book.scene.get());
+    h.frame();
+    d().popScene();
+    h.frame();
+    log.clear();
+    h.back();
+    EXPECT_EQ(log, (Log{"level back", "popup back"}));
+}
+
 TEST_F(SceneStack, ReplaceWhileStackedReplacesOnlyTheTop) {
     build(level, "level");
     d().runWithScene(level.scene.get());

@@ -116,7 +116,7 @@ TEST_F(Timers, CancellingByKey) {
     EXPECT_EQ(fired, std::vector<uint64_t>{1030});
 }
 
-// P2.1's edge: cancel, then schedule again, leaves it off until the full delay after the second call.
+// A touch switch cancelled and asked for again stays off until the full delay after the second call.
 TEST_F(Timers, CancelThenScheduleRestartsTheDelay) {
     layer->scheduleOnce("TouchOn", record(), 2);
     frames(60);

@@ -378,3 +378,27 @@ TEST_F(Touches, NothingIsDeliveredDuringATransition) {
     h.tap({100, 100});
     EXPECT_EQ(fires, 1);
 }
+
+// The dispatcher holds the menu that claimed a finger; ending the app with the finger still
+// down must release it while the rest of the engine is still there.
+TEST(TouchTeardown, EndingWithAFingerOnAButtonIsSafe) {
+    bool fired = false;
+    {
+        Harness h{HarnessOptions{}};
+        ASSERT_TRUE(h.launch());
+        addButtonPicture();
+        auto scene = Scene::create();
+        auto l = Layer::create();
+        l->setKeypadEnabled(true);
+        scene->addChild(l.get());
+        auto item = MenuItemImage::create("button.png", "", [&](Node*) { fired = true; });
+        item->setPosition(100, 100);
+        l->addChild(Menu::create(item.get()).get());
+        Director::get().runWithScene(scene.get());
+        h.down({100, 100});
+        h.frame();
+        ASSERT_TRUE(item->isSelected());
+    }
+    EXPECT_FALSE(fired);
+    EXPECT_FALSE(Director::exists());
+}

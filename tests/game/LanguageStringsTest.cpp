@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
 #include "game/shell/AppController.h"
@@ -178,7 +180,7 @@ TEST_F(LanguageStringsTest, DataErrorsGiveTheKey) {
         {"missing key", "fr", "COLLECT REWARD", "no texts for \"COLLECT REWARD\""},
         {"value not an array", "fr", "Tea Party", "no texts for \"Tea Party\""},
         {"array shorter than the index", "hr", "Stickers", "\"Stickers\" has 20 texts, none for language 22"},
-        {"array one short of the index", "ar", "Stickers", ""},  // index 2 < 20: read normally
+        {"an index inside a short array", "ar", "Stickers", ""},  // index 2 < 20: read normally
         {"entry not a text", "ar", "LEVEL UP", "text 2 of \"LEVEL UP\" is not a string"},
     };
     for (const Case& c : cases) {

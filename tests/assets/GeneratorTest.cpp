@@ -1,0 +1,157 @@
+// The generator on a small manifest of its own: what it makes, what it leaves alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "assets/generator/AssetCheck.h"
+#include "assets/generator/Files.h"
+#include "assets/generator/Generator.h"
+#include "assets/generator/ProcessPool.h"
+#include "engine/render/ImageIO.h"
+
+namespace fs = std::filesystem;
+using namespace pw::assets;
+
+namespace {
+
+class Workspace {
+public:
+    Workspace() {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("pw-gen-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(root_ / "src" / "manifest");
+    }
+    ~Workspace() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    void manifest(const std::string& text) { writeFileAtomic((root_ / "src/manifest/group.txt").string(), text); }
+    std::string out(const std::string& name = "") const { return (root_ / "pack" / name).string(); }
+    int generate() {
+        GeneratorOptions o;
+        o.sourceDir = (root_ / "src").string();
+        o.outDir = out();
+        o.jobs = 2;
+        return generatePack(o);
+    }
+    std::string root() const { return root_.string(); }
+
+private:
+    fs::path root_;
+};
+
+bool decodes(const std::string& path) {
+    eng::Image img;
+    return eng::loadPng(path, img) && !img.empty();
+}
+
+}  // namespace
+
+TEST(Generator, MakesPicturesOfTheListedSize) {
+    Workspace w;
+    w.manifest("picture \"a b's.png\" size=120x80 shape=star\nparticle \"p.plist\" style=sky texture=\"a b's.png\"\n");
+    ASSERT_EQ(w.generate(), 0);
+    eng::Image img;
+    ASSERT_TRUE(eng::loadPng(w.out("a b's.png"), img));
+    EXPECT_EQ(img.width, 120);
+    EXPECT_EQ(img.height, 80);
+    EXPECT_EQ(img.at(0, 0) >> 24, 0u) << "transparent around the shape";
+    EXPECT_EQ(img.at(60, 45) >> 24, 255u) << "opaque inside it";
+    EXPECT_TRUE(findAssetProblems(w.out()).empty());
+}
+
+TEST(Generator, RemakesOnlyWhatIsMissingOrStale) {
+    Workspace w;
+    w.manifest("picture \"a.png\" size=20x20\npicture \"b.png\" size=20x20\n");
+    ASSERT_EQ(w.generate(), 0);
+    ASSERT_TRUE(decodes(w.out("b.png")));
+
+    // a.png is fresh by its stamp, so the junk stays; b.png is missing, so it comes back.
+    writeFileAtomic(w.out("a.png"), "junk");
+    fs::remove(w.out("b.png"));
+    ASSERT_EQ(w.generate(), 0);
+    std::string a;
+    readFile(w.out("a.png"), a);
+    EXPECT_EQ(a, "junk");
+    EXPECT_TRUE(decodes(w.out("b.png")));
+
+    // A changed line makes its file stale.
+    w.manifest("picture \"a.png\" size=30x20\npicture \"b.png\" size=20x20\n");
+    ASSERT_EQ(w.generate(), 0);
+    eng::Image img;
+    ASSERT_TRUE(eng::loadPng(w.out("a.png"), img));
+    EXPECT_EQ(img.width, 30);
+}
+
+TEST(Generator, OutputIsTheSameOnEveryRun) {
+    Workspace w;
+    w.manifest("picture \"a.png\" size=64x48 shape=hand\nskeleton \"s\" figure=bird height=100 anims=Fly,Idle\n");
+    ASSERT_EQ(w.generate(), 0);
+    std::string png1, json1;
+    readFile(w.out("a.png"), png1);
+    readFile(w.out("s.json"), json1);
+    fs::remove_all(w.out());
+    ASSERT_EQ(w.generate(), 0);
+    std::string png2, json2;
+    readFile(w.out("a.png"), png2);
+    readFile(w.out("s.json"), json2);
+    EXPECT_EQ(png1, png2);
+    EXPECT_EQ(json1, json2);
+    EXPECT_LT(json2.find("\"Fly\""), json2.find("\"Idle\"")) << "the first animation stays first";
+}
+
+TEST(Generator, RemovesFilesOfLinesThatLeftTheManifest) {
+    Workspace w;
+    w.manifest("picture \"keep.png\" size=8x8\nskeleton \"gone\" figure=sun height=60 anims=Idle\n");
+    ASSERT_EQ(w.generate(), 0);
+    ASSERT_TRUE(fs::exists(w.out("gone_page.png")));
+    writeFileAtomic(w.out("static.plist"), "<plist/>");  // copied in by someone else
+    w.manifest("picture \"keep.png\" size=8x8\n");
+    ASSERT_EQ(w.generate(), 0);
+    EXPECT_FALSE(fs::exists(w.out("gone.json")));
+    EXPECT_FALSE(fs::exists(w.out("gone_page.png")));
+    EXPECT_TRUE(fs::exists(w.out("keep.png")));
+    EXPECT_TRUE(fs::exists(w.out("static.plist")));
+}
+
+TEST(Generator, BadLineFailsTheRunButMakesTheRest) {
+    Workspace w;
+    w.manifest("picture \"good.png\" size=8x8\npicture \"bad.png\" size=8x8 shape=blob\nskeleton \"k\" anims=Dance\n");
+    EXPECT_EQ(w.generate(), 1);
+    EXPECT_TRUE(decodes(w.out("good.png")));
+    EXPECT_FALSE(fs::exists(w.out("bad.png")));
+    EXPECT_FALSE(fs::exists(w.out("k.json")));
+}
+
+TEST(ProcessPool, PassesNamesWithSpacesAndQuotesWhole) {
+    Workspace w;
+    const std::string src = w.root() + "/in file.txt";
+    const std::string tmp = w.root() + "/it's \"tmp\".txt";
+    const std::string dst = w.root() + "/it's a \"name\" .txt";
+    writeFileAtomic(src, "hello");
+    std::vector<Job> jobs(1);
+    jobs[0].label = "copy";
+    jobs[0].steps = {{"cp", src, tmp}};
+    jobs[0].result = tmp;
+    jobs[0].target = dst;
+    EXPECT_TRUE(runJobs(jobs, 2).empty());
+    std::string got;
+    ASSERT_TRUE(readFile(dst, got));
+    EXPECT_EQ(got, "hello");
+}
+
+TEST(ProcessPool, ReportsMissingProgramsAndFailures) {
+    std::vector<Job> jobs(3);
+    jobs[0].label = "absent";
+    jobs[0].steps = {{"pw-no-such-program-anywhere"}};
+    jobs[1].label = "fails";
+    jobs[1].steps = {{"false"}};
+    jobs[2].label = "fine";
+    jobs[2].steps = {{"true"}, {"true"}};
+    auto failed = runJobs(jobs, 3);
+    EXPECT_EQ(failed.size(), 2u);
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "absent"), failed.end());
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "fails"), failed.end());
+}
