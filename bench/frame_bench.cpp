@@ -11,6 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/Surface.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
@@ -182,6 +183,13 @@ BENCHMARK(BM_Frame_Pixman)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // `--shot FILE` writes one frame of the scene as PNG instead of measuring, so the scene
+    // the figures come from can be looked at.
+    if (argc == 3 && std::string(argv[1]) == "--shot") {
+        SceneFixture f;
+        f.frame();
+        return savePng(f.target.image(), argv[2]) ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;

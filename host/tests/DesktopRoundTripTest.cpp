@@ -91,14 +91,16 @@ TEST(DesktopRoundTrip, MouseKeysAndHostCallsReplayEventForEvent) {
     const std::string& log = *d.log;
     EXPECT_EQ(log.find("M0:"), log.rfind("M0:")) << log;
     EXPECT_NE(log.find("E0:"), std::string::npos);
-    // The up, the back key and the host call: one frame each for the first two, none for the last.
+    // The up and the back key take a frame each; the host call acts at once after the key's
+    // frame (stamps are the frames completed before the event).
     const auto up = log.find("E0:");
     const auto key = log.find("K@", up);
     ASSERT_NE(key, std::string::npos);
     const int upFrame = std::stoi(log.substr(log.find('@', up) + 1));
     const int keyFrame = std::stoi(log.substr(key + 2));
     EXPECT_EQ(keyFrame, upFrame + 1) << log;
-    EXPECT_NE(log.find("H89@" + std::to_string(keyFrame) + ";"), std::string::npos) << log;
+    EXPECT_NE(log.find("K@" + std::to_string(keyFrame) + ";H89@" + std::to_string(keyFrame + 1) + ";"), std::string::npos)
+        << log;
     EXPECT_NE(log.find(";G@"), std::string::npos);
     EXPECT_EQ(d.recorder->replayFrames(), d.stepper->frames());
 

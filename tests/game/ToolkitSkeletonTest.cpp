@@ -86,9 +86,9 @@ struct ToolkitSkeleton : ::testing::Test {
         std::ofstream(dir / "toolkit.json") << kSkeletonJson;
         std::ofstream(dir / "toolkit.atlas") << kAtlas;
         writePicture("toolkit_page.png", 32, 32);
-        writePicture("cup.png", 8, 8);
-        writePicture("L_Eye_BAll.png", 6, 4);
-        writePicture("R_Eye_Ball.png", 5, 5);
+        writePicture("tk_cup.png", 8, 8);
+        writePicture("tk_eye_left.png", 6, 4);
+        writePicture("tk_eye_right.png", 5, 5);
         eng::Director::get().files().addSearchPath(dir.string());
         eng::RefPtr<eng::Scene> scene = eng::Scene::create();
         layer = eng::Layer::create();
@@ -163,7 +163,7 @@ TEST_F(ToolkitSkeleton, HideSlotClearsOnlyThatSlotsAlpha) {
 // offsets, and the offset rotation minus the bone's own rotation; the six-argument form
 // reads scale x, scale y, then rotation.
 TEST_F(ToolkitSkeleton, SkeletonSpriteFollowsItsBoneWithOffsets) {
-    eng::RefPtr<SkeletonSprite> cup = SkeletonSprite::create("cup.png", skel.get());
+    eng::RefPtr<SkeletonSprite> cup = SkeletonSprite::create("tk_cup.png", skel.get());
     ASSERT_TRUE(cup);
     EXPECT_EQ(cup->getParent(), skel.get());
     ASSERT_TRUE(cup->AttachBone("arm", 5, 6, 0.5f, 0.25f, 10));
@@ -180,7 +180,7 @@ TEST_F(ToolkitSkeleton, SkeletonSpriteFollowsItsBoneWithOffsets) {
     expectPose(*cup, {145, 36}, 2.0f, 1.75f, 10 - 60);
 
     // The three-argument form sets the position offset only.
-    eng::RefPtr<SkeletonSprite> plate = SkeletonSprite::create("cup.png", skel.get());
+    eng::RefPtr<SkeletonSprite> plate = SkeletonSprite::create("tk_cup.png", skel.get());
     ASSERT_TRUE(plate->AttachBone("arm", -40, 4));
     h.frame();
     expectPose(*plate, {100, 34}, 1.5f, 1.5f, -60);
@@ -195,7 +195,7 @@ TEST_F(ToolkitSkeleton, SkeletonSpriteOffsetScaleAddsToTheBonesWorldScale) {
     };
     for (Case c : {Case{"hand", 0, 2.0f}, Case{"arm", 0, 1.0f}, Case{"arm", 0.5f, 1.5f}, Case{"hand", -1.5f, 0.5f}}) {
         SCOPED_TRACE(std::string(c.bone) + " " + std::to_string(c.offset));
-        eng::RefPtr<SkeletonSprite> s = SkeletonSprite::create("cup.png", skel.get());
+        eng::RefPtr<SkeletonSprite> s = SkeletonSprite::create("tk_cup.png", skel.get());
         ASSERT_TRUE(s->AttachBone(c.bone));
         s->SetOffsetScaleX(c.offset);
         s->SetOffsetScaleY(c.offset);
@@ -215,7 +215,7 @@ TEST_F(ToolkitSkeleton, SkeletonSpriteUpdateSwitchesHoldTheirPropertyWhereItWasP
         skel->setAnimation(0, "idle", true);
         skel->setToSetupPose();
         h.frame();
-        eng::RefPtr<SkeletonSprite> s = SkeletonSprite::create("cup.png", skel.get());
+        eng::RefPtr<SkeletonSprite> s = SkeletonSprite::create("tk_cup.png", skel.get());
         ASSERT_TRUE(s->AttachBone("arm"));
         s->CanUpdateScaling(c.scaling);
         s->CanUpdateRotation(c.rotation);
@@ -234,7 +234,7 @@ TEST_F(ToolkitSkeleton, SkeletonSpriteUpdateSwitchesHoldTheirPropertyWhereItWasP
 }
 
 TEST_F(ToolkitSkeleton, SkeletonSpriteHidesDuringExcludedAnimationsUnlessForced) {
-    eng::RefPtr<SkeletonSprite> s = SkeletonSprite::create("cup.png", skel.get());
+    eng::RefPtr<SkeletonSprite> s = SkeletonSprite::create("tk_cup.png", skel.get());
     // Without a list the scene alone decides.
     s->setVisible(false);
     h.frame();
@@ -267,10 +267,10 @@ TEST_F(ToolkitSkeleton, SkeletonSpriteErrorsAreLoggedAndChangeNothing) {
     shelltest::LogCapture log;
     EXPECT_FALSE(SkeletonSprite::create("", skel.get()));
     EXPECT_TRUE(log.has("Invalid filename for sprite"));
-    EXPECT_FALSE(SkeletonSprite::create("no cup.png", skel.get()));
-    EXPECT_FALSE(SkeletonSprite::create("cup.png", nullptr));
+    EXPECT_FALSE(SkeletonSprite::create("tk_no_cup.png", skel.get()));
+    EXPECT_FALSE(SkeletonSprite::create("tk_cup.png", nullptr));
 
-    eng::RefPtr<SkeletonSprite> s = SkeletonSprite::create("cup.png", skel.get());
+    eng::RefPtr<SkeletonSprite> s = SkeletonSprite::create("tk_cup.png", skel.get());
     s->setPosition(3, 4);
     EXPECT_FALSE(s->AttachBone("no bone", 1, 2, 3, 4, 5));
     EXPECT_TRUE(log.has("Argument must be non-NULL, Can not find Bone"));
@@ -299,11 +299,11 @@ TEST_F(ToolkitSkeleton, SkeletonSpriteErrorsAreLoggedAndChangeNothing) {
 TEST_F(ToolkitSkeleton, EyeRotationSetTextureBuildsTheShiftedAttachment) {
     eng::RegionAttachment* before = shown("L_Eye_BAll");
     ASSERT_NE(before, nullptr);
-    ASSERT_TRUE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "L_Eye_BAll", 0, 0));
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_left.png", "L_Eye_BAll", 0, 0));
     eng::RegionAttachment* centred = shown("L_Eye_BAll");
     ASSERT_NE(centred, before);
     EXPECT_EQ(centred->name(), "L_Eye_BAll");
-    EXPECT_EQ(centred->texture(), eng::Director::get().textureCache().find("L_Eye_BAll.png").get());
+    EXPECT_EQ(centred->texture(), eng::Director::get().textureCache().find("tk_eye_left.png").get());
     EXPECT_EQ(centred->x(), 3);
     EXPECT_EQ(centred->y(), 4);
     EXPECT_EQ(centred->rotation(), 90);
@@ -313,7 +313,7 @@ TEST_F(ToolkitSkeleton, EyeRotationSetTextureBuildsTheShiftedAttachment) {
     EXPECT_EQ(centred->height(), 4);
     auto middle = centred->vertices();
 
-    ASSERT_TRUE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "L_Eye_BAll", 10.7f, -5.2f));
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_left.png", "L_Eye_BAll", 10.7f, -5.2f));
     auto moved = shown("L_Eye_BAll")->vertices();
     // (10, -5) x 0.9 = (9, -4.5), turned 90 degrees counter-clockwise = (4.5, 9).
     for (int i = 0; i < 4; ++i) {
@@ -323,7 +323,7 @@ TEST_F(ToolkitSkeleton, EyeRotationSetTextureBuildsTheShiftedAttachment) {
     EXPECT_EQ(shown("L_Eye_BAll")->x(), 3);  // copied again from the eye shown before
 
     // (0, 0) puts it back in the middle.
-    ASSERT_TRUE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "L_Eye_BAll", 0.4f, -0.9f));
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_left.png", "L_Eye_BAll", 0.4f, -0.9f));
     auto back = shown("L_Eye_BAll")->vertices();
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(back[i].x, middle[i].x, 1e-4);
 }
@@ -331,23 +331,23 @@ TEST_F(ToolkitSkeleton, EyeRotationSetTextureBuildsTheShiftedAttachment) {
 TEST_F(ToolkitSkeleton, EyeRotationSetTextureRefusesUnknownSlotsAndMissingPictures) {
     shelltest::LogCapture log;
     eng::RegionAttachment* left = shown("L_Eye_BAll");
-    EXPECT_FALSE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "No_Eye", 3, 3));
+    EXPECT_FALSE(skel->EyeRotation_setTexture("tk_eye_left.png", "No_Eye", 3, 3));
     EXPECT_TRUE(log.hasPart("No_Eye"));
-    EXPECT_FALSE(skel->EyeRotation_setTexture("no eye.png", "L_Eye_BAll", 3, 3));
+    EXPECT_FALSE(skel->EyeRotation_setTexture("tk_no_eye.png", "L_Eye_BAll", 3, 3));
     EXPECT_EQ(shown("L_Eye_BAll"), left);
     EXPECT_EQ(shown("R_Eye_Ball")->name(), "eyeball");
     EXPECT_EQ(skel->eyeCacheSize(), 0u);
 
     // Offsets that are not numbers keep the eye in the middle.
-    EXPECT_TRUE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "L_Eye_BAll", NAN, INFINITY));
-    ASSERT_TRUE(skel->EyeRotation_setTexture("R_Eye_Ball.png", "L_Eye_BAll", 0, 0));
+    EXPECT_TRUE(skel->EyeRotation_setTexture("tk_eye_left.png", "L_Eye_BAll", NAN, INFINITY));
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_right.png", "L_Eye_BAll", 0, 0));
     EXPECT_TRUE(log.hasPart("offset is not a number"));
 }
 
 // A slot that shows nothing at that moment gives x, y and rotation 0.
 TEST_F(ToolkitSkeleton, EyeRotationSetTextureOnAnEmptySlotStartsFromTheBone) {
     ASSERT_EQ(shown("empty"), nullptr);
-    ASSERT_TRUE(skel->EyeRotation_setTexture("R_Eye_Ball.png", "empty", 2, 0));
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_right.png", "empty", 2, 0));
     eng::RegionAttachment* a = shown("empty");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->x(), 0);
@@ -359,30 +359,31 @@ TEST_F(ToolkitSkeleton, EyeRotationSetTextureOnAnEmptySlotStartsFromTheBone) {
 // The scene calls it on every touch move: many calls keep one attachment per slot and
 // picture alive and hold no extra references to the pictures.
 TEST_F(ToolkitSkeleton, EyeRotationSetTextureDoesNotAccumulateOverManyCalls) {
-    ASSERT_TRUE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "L_Eye_BAll", 1, 1));
-    ASSERT_TRUE(skel->EyeRotation_setTexture("R_Eye_Ball.png", "R_Eye_Ball", 1, 1));
-    eng::RefPtr<eng::RegionAttachment> first = shown("L_Eye_BAll");
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_left.png", "L_Eye_BAll", 1, 1));
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_right.png", "R_Eye_Ball", 1, 1));
     eng::TextureCache& cache = eng::Director::get().textureCache();
-    uint32_t leftRefs = cache.find("L_Eye_BAll.png")->refCount();
-    uint32_t rightRefs = cache.find("R_Eye_Ball.png")->refCount();
+    uint32_t leftRefs = cache.find("tk_eye_left.png")->refCount();
+    uint32_t rightRefs = cache.find("tk_eye_right.png")->refCount();
     size_t textures = cache.size();
+    eng::RefPtr<eng::RegionAttachment> first = shown("L_Eye_BAll");
 
     for (int i = 0; i < 10000; ++i) {
         float dx = float(i % 41 - 20), dy = float((i * 7) % 31 - 15);
-        ASSERT_TRUE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "L_Eye_BAll", dx, dy));
-        ASSERT_TRUE(skel->EyeRotation_setTexture("R_Eye_Ball.png", "R_Eye_Ball", -dx, -dy));
+        ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_left.png", "L_Eye_BAll", dx, dy));
+        ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_right.png", "R_Eye_Ball", -dx, -dy));
     }
     h.frame();
     EXPECT_EQ(skel->eyeCacheSize(), 2u);
     EXPECT_EQ(first->refCount(), 1u);  // only this test still holds the first one
-    EXPECT_EQ(cache.find("L_Eye_BAll.png")->refCount(), leftRefs);
-    EXPECT_EQ(cache.find("R_Eye_Ball.png")->refCount(), rightRefs);
+    first = nullptr;
+    EXPECT_EQ(cache.find("tk_eye_left.png")->refCount(), leftRefs);
+    EXPECT_EQ(cache.find("tk_eye_right.png")->refCount(), rightRefs);
     EXPECT_EQ(cache.size(), textures);
 
     // The same call twice reuses the attachment it built.
-    ASSERT_TRUE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "L_Eye_BAll", 4, 4));
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_left.png", "L_Eye_BAll", 4, 4));
     eng::RegionAttachment* again = shown("L_Eye_BAll");
-    ASSERT_TRUE(skel->EyeRotation_setTexture("L_Eye_BAll.png", "L_Eye_BAll", 4.5f, 4.2f));
+    ASSERT_TRUE(skel->EyeRotation_setTexture("tk_eye_left.png", "L_Eye_BAll", 4.5f, 4.2f));
     EXPECT_EQ(shown("L_Eye_BAll"), again);
 }
 
