@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     eng::log::setMinLevel(cl->verbose ? eng::LogLevel::Debug : eng::LogLevel::Info);
     return pwhost::runDesktop(*cl, std::move(hooks));
 #else
-    std::fprintf(stderr, "pemblewick: this build has no window (SDL2 was not found): give --headless --script FILE\n%s",
+    std::fprintf(stderr, "pemblewick: this build has no window (built without SDL2): give --headless --script FILE\n%s",
                  pwhost::CommandLine::usage());
     return 2;
 #endif

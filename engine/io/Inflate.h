@@ -7,11 +7,8 @@
 namespace eng {
 
 // Unpacks deflate data wrapped as gzip or zlib (told apart by their first bytes), as particle
-// definitions embed their pictures. Our own reader, so the engine needs no direct zlib link.
-//
-// Checks are about staying safe on bad input rather than proving integrity: the trailers'
-// checksums are not verified, but every read is bounds-checked and the output is capped, so a
-// corrupt or hostile stream gives false with the reason in `why` and leaves `out` empty.
+// definitions embed their pictures. The output is capped, so a corrupt or hostile stream gives
+// false with the reason in `why` and leaves `out` empty.
 bool inflateWrapped(const uint8_t* data, size_t size, std::vector<uint8_t>& out, std::string& why,
                     size_t maxOutput = size_t(64) << 20);
 

@@ -203,7 +203,7 @@ void HintAnimation::RoundBlinkHint(eng::Vec2 point, float delay) {
     startBlinkPicture(roundBlinkHand_.get(), point, delay);
     startBlinkPicture(blinkHand_.get(), point, delay);
     roundBlinkHand_->runAction(eng::RepeatForever::create(blinkCycle().get()).get());
-    blinkHand_->runAction(eng::RepeatForever::create(blinkCycle().get()).get());
+    blinkHand_->runAction(eng::RepeatForever::create(oppositeBlinkCycle().get()).get());
 }
 
 void HintAnimation::HideRoundBlinkHint() {

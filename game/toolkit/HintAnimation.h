@@ -1,7 +1,7 @@
 #pragma once
 // The pointing-hand hints a scene lays over its content: a hand travelling along a path, a
 // hand blinking on a spot, an arrow bobbing or pulsing on a spot, and a pair of hands blinking
-// in turn. Each of the three pictures groups (hand, arrow, blink pair) runs at most one hint:
+// in turn. Each of the three picture groups (hand, arrow, blink pair) runs at most one hint:
 // a show call replaces that group's previous hint at once, a hide call parks it. Points are
 // design points in this layer's space; the caller has already applied POSX / POSY.
 #include <cstdint>

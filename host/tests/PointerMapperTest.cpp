@@ -57,9 +57,9 @@ TEST(PointerMapper, SecondFingerMirrorsAboutTheGestureCentre) {
     };
     const std::vector<Case> cases = {
         // Ctrl went down with the pointer at (50, 50): that is the centre.
-        {"ctrl then click", true, Button::Left, "B0:60,40 B1:40,60 | M0:70,30 M1:30,70 | E0:70,30 M1:30,70"},
+        {"ctrl then click", true, Button::Left, "B0:60,40 B1:40,60 | M0:70,30 M1:30,70 | E0:70,30 E1:30,70"},
         // No Ctrl: the press point is the centre and both fingers land there.
-        {"right button", false, Button::Right, "B0:60,40 B1:60,40 | M0:70,30 M1:50,50 | E0:70,30 M1:50,50"},
+        {"right button", false, Button::Right, "B0:60,40 B1:60,40 | M0:70,30 M1:50,50 | E0:70,30 E1:50,50"},
     };
     for (const auto& c : cases) {
         Mapper t;
@@ -68,11 +68,7 @@ TEST(PointerMapper, SecondFingerMirrorsAboutTheGestureCentre) {
         t.m.mouseDown(c.button, {60, 60}, c.ctrlFirst);
         t.m.mouseMove({70, 70});
         t.m.mouseUp(c.button, {70, 70});
-        std::string expected = c.expected;
-        // The lift is one event holding both fingers.
-        for (auto p = expected.rfind("M1"); p != std::string::npos && p > expected.rfind("E0"); p = std::string::npos)
-            expected.replace(p, 1, "E");
-        EXPECT_EQ(describe(t.out), expected) << c.what;
+        EXPECT_EQ(describe(t.out), c.expected) << c.what;
         ASSERT_EQ(t.out.size(), 3u);
         EXPECT_EQ(t.out[0].touches.size(), 2u) << "two fingers land as two events";
         EXPECT_EQ(t.out[1].touches.size(), 1u) << "and move as one";

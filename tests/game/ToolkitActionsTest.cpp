@@ -32,8 +32,8 @@ struct ToolkitActions : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(h.launch());
         h.advance(1.6);
-        writePicture("before.png", 4, 4);
-        writePicture("after.png", 8, 6);
+        writePicture("tk_before.png", 4, 4);
+        writePicture("tk_after.png", 8, 6);
         eng::Director::get().files().addSearchPath(h.dataDir());
         eng::RefPtr<eng::Scene> scene = eng::Scene::create();
         layer = eng::Layer::create();
@@ -99,7 +99,7 @@ TEST_F(ToolkitActions, SoundActionStopsItsVoiceWhenRemovedEarlyOrWithItsScene) {
     for (Case c : {Case{"stopAllActions", false}, Case{"scene replaced", true}}) {
         SCOPED_TRACE(c.how);
         h.audio()->clear();
-        eng::RefPtr<eng::Sprite> holder = eng::Sprite::create("before.png");
+        eng::RefPtr<eng::Sprite> holder = eng::Sprite::create("tk_before.png");
         layer->addChild(holder.get());
         eng::RefPtr<SoundAction> voice = SoundAction::create("long voice.mp3", 5.0f);
         holder->runAction(voice.get());
@@ -140,19 +140,19 @@ TEST_F(ToolkitActions, SoundActionCloneAndReverseKeepFileAndDuration) {
 // The picture changes when the ImageChange ends, and a later sequence does not bring back
 // the old one.
 TEST_F(ToolkitActions, ImageChangeSwapsThePictureAfterItsDurationAndKeepsIt) {
-    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("before.png");
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("tk_before.png");
     layer->addChild(s.get());
-    eng::RefPtr<ImageChange> change = ImageChange::create("after.png", 0.5f);
+    eng::RefPtr<ImageChange> change = ImageChange::create("tk_after.png", 0.5f);
     ASSERT_TRUE(change);
-    EXPECT_EQ(change->getFileName(), "after.png");
+    EXPECT_EQ(change->getFileName(), "tk_after.png");
     s->runAction(change.get());
     h.frame();
     // The change and its separate swap both run on the sprite.
     EXPECT_EQ(s->getNumberOfRunningActions(), 2u);
     h.advance(0.4);
-    EXPECT_EQ(s->getFileName(), "before.png");
+    EXPECT_EQ(s->getFileName(), "tk_before.png");
     h.advance(0.15);
-    EXPECT_EQ(s->getFileName(), "after.png");
+    EXPECT_EQ(s->getFileName(), "tk_after.png");
     EXPECT_EQ(s->getContentSize().width, 8);
     EXPECT_EQ(s->getContentSize().height, 6);
 
@@ -160,29 +160,29 @@ TEST_F(ToolkitActions, ImageChangeSwapsThePictureAfterItsDurationAndKeepsIt) {
                                         eng::ScaleTo::create(0.2f, 2.0f).get()})
                      .get());
     h.advance(1.0);
-    EXPECT_EQ(s->getFileName(), "after.png");
+    EXPECT_EQ(s->getFileName(), "tk_after.png");
     EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
 }
 
 // Inside a sequence: wait, swap, continue; stopping the sprite's actions before the swap
 // cancels it.
 TEST_F(ToolkitActions, ImageChangeInASequenceAndCancelledByStopAllActions) {
-    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("before.png");
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("tk_before.png");
     layer->addChild(s.get());
     std::string seenAtCallback;
-    s->runAction(eng::Sequence::create({ImageChange::create("after.png", 0.3f).get(), eng::DelayTime::create(0.2f).get(),
+    s->runAction(eng::Sequence::create({ImageChange::create("tk_after.png", 0.3f).get(), eng::DelayTime::create(0.2f).get(),
                                         eng::CallFunc::create([&] { seenAtCallback = s->getFileName(); }).get()})
                      .get());
     h.advance(1.0);
-    EXPECT_EQ(seenAtCallback, "after.png");
+    EXPECT_EQ(seenAtCallback, "tk_after.png");
 
-    eng::RefPtr<eng::Sprite> t = eng::Sprite::create("before.png");
+    eng::RefPtr<eng::Sprite> t = eng::Sprite::create("tk_before.png");
     layer->addChild(t.get());
-    t->runAction(ImageChange::create("after.png", 0.5f).get());
+    t->runAction(ImageChange::create("tk_after.png", 0.5f).get());
     h.advance(0.2);
     t->stopAllActions();
     h.advance(1.0);
-    EXPECT_EQ(t->getFileName(), "before.png");
+    EXPECT_EQ(t->getFileName(), "tk_before.png");
 }
 
 TEST_F(ToolkitActions, ImageChangeWithoutAPictureNameIsNotMade) {
@@ -192,7 +192,7 @@ TEST_F(ToolkitActions, ImageChangeWithoutAPictureNameIsNotMade) {
 }
 
 TEST_F(ToolkitActions, ZorderChangeReordersItsTargetWhenReached) {
-    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("before.png");
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("tk_before.png");
     layer->addChild(s.get(), 3);
     eng::RefPtr<ZorderChange> z = ZorderChange::create(40);
     EXPECT_EQ(z->getFileName(), 40u);
@@ -206,12 +206,12 @@ TEST_F(ToolkitActions, ZorderChangeReordersItsTargetWhenReached) {
 }
 
 TEST_F(ToolkitActions, MySpriteCarriesOneIntegerAndNeedsItsPicture) {
-    eng::RefPtr<MySprite> s = MySprite::create("before.png");
+    eng::RefPtr<MySprite> s = MySprite::create("tk_before.png");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->getIntUserData(), -1);
     s->setIntUserData(7);
     EXPECT_EQ(s->getIntUserData(), 7);
-    EXPECT_EQ(s->getFileName(), "before.png");
+    EXPECT_EQ(s->getFileName(), "tk_before.png");
 
     shelltest::LogCapture log;
     EXPECT_FALSE(MySprite::create("no such picture.png"));

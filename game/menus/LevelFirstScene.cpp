@@ -1,0 +1,39 @@
+#include "game/menus/LevelFirstScene.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using SceneMaker = eng::RefPtr<eng::Scene> (*)();
+
+// Each level's first screen, by identifier. A level that has no scene yet has no maker; when
+// its first scene class exists, its scene() goes here (for example &P2_Docter_view::scene
+// under 1) and nothing else has to change.
+SceneMaker makerFor(int32_t runningView) {
+    switch (runningView) {
+        case 1: return nullptr;  // Hospital: P2_Docter_view
+        case 2: return nullptr;  // Clean Desk: Desk_CleanUp_View
+        case 3: return nullptr;  // Stickers: StickerView
+        case 4: return nullptr;  // Kitchen: ToastBreadView
+        case 5: return nullptr;  // Tea Party: DustRemoveView
+        default: return nullptr;
+    }
+}
+
+bool knownLevel(int32_t runningView) { return runningView >= 1 && runningView <= 5; }
+
+}  // namespace
+
+eng::RefPtr<eng::Scene> LevelFirstScene(int32_t runningView) {
+    if (!knownLevel(runningView)) {
+        eng::log::error("LevelFirstScene: no level " + std::to_string(runningView));
+        return nullptr;
+    }
+    SceneMaker maker = makerFor(runningView);
+    return maker ? maker() : nullptr;
+}
+
+bool LevelIsAvailable(int32_t runningView) { return knownLevel(runningView) && makerFor(runningView) != nullptr; }
