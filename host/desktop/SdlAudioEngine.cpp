@@ -33,6 +33,8 @@ SdlAudioEngine::SdlAudioEngine(const eng::FileUtils& files, int channels) : file
         return;
     }
     open_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    eng::log::info(std::string("audio: playing through the \"") + (driver ? driver : "?") + "\" driver");
     channelIds_.assign(static_cast<size_t>(Mix_AllocateChannels(std::max(1, channels))), 0);
 }
 

@@ -324,6 +324,23 @@ TEST_F(LanguagePopupTest, OddCallsAreLoggedAndHarmless) {
     EXPECT_EQ(h.mainLayer()->getChildByTag(LanguageSelection::kTag), popup);
 }
 
+// With the game's own asset pack: nothing the popup shows is missing and its buttons are
+// where the child taps.
+TEST(LanguagePopupShippedAssets, BuildsAndChoosesWithThePack) {
+    eng::Harness h(shelltest::options({1024, 768}, "de"));
+    ASSERT_TRUE(h.launch());
+    h.advance(4);
+    eng::log::clearMissingAssets();
+    ASSERT_NE(LanguageSelection::openOn(h.mainLayer(), {0, 0}, language1), nullptr);
+    h.advance(0.35);
+    for (const std::string& name : eng::log::missingAssets()) ADD_FAILURE() << "missing " << name;
+    h.tap(kFrench);
+    EXPECT_EQ(LanguageID, 19);
+    h.advance(0.2);
+    EXPECT_EQ(h.sceneName(), "MainScreen");
+    EXPECT_EQ(language1, nullptr);
+}
+
 // On the small screen classes the close and language buttons are stretched vertically.
 TEST(LanguagePopupScale, ButtonsFollowTheScreenClass) {
     struct Case { const char* what; eng::Size window; eng::Vec2 close, language; };

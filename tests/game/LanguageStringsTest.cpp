@@ -226,3 +226,24 @@ TEST_F(LanguageStringsTest, MissingOrBrokenFileGivesTheKey) {
     EXPECT_EQ(VexoMultiLanguageString("Hospital"), "Hospital");
     EXPECT_EQ(VexoMultiLanguageString(""), "");
 }
+
+// The localisation file shipped with the game holds every key the game looks up, with a text
+// for each of the 55 languages, English at 13.
+TEST(LanguageShippedFile, EveryKeyHasATextInEveryLanguage) {
+    const char* const keys[] = {"Hospital", "Kitchen", "Clean Desk", "Stickers", "Tea Party", "COLLECT REWARD", "LEVEL UP"};
+    eng::Harness h(shelltest::options());
+    ASSERT_TRUE(h.launch());
+    shelltest::LogCapture log;
+    h.store().setBool("IsLocalAppLanguage", true);
+    for (int32_t index = 0; index < device_language::kCount; ++index) {
+        h.store().setInt("MyMultiLanguageID", index);
+        for (const char* key : keys) {
+            const std::string text = VexoMultiLanguageString(key);
+            EXPECT_FALSE(text.empty()) << key << " " << index;
+            if (index == device_language::kEnglish) {
+                EXPECT_EQ(text, key);
+            }
+        }
+    }
+    EXPECT_FALSE(log.hasPart(kMultiLanguageFile)) << "the shipped file has a data error";
+}
