@@ -7,25 +7,28 @@
 #include "engine/base/Log.h"
 #include "host/CommandLine.h"
 #include "host/headless/HeadlessRun.h"
-#if __has_include("game/shell/GameHooks.h")
+#include "assets/generator/AssetCheck.h"
 #include "game/shell/GameHooks.h"
-#define PW_HAVE_GAME 1
-#endif
 #ifdef PW_DESKTOP
 #include "host/desktop/DesktopRun.h"
 #endif
 
 int main(int argc, char** argv) {
+    // For whoever makes the real art: which assets of the manifest are missing or unreadable.
+    if (argc >= 2 && std::string(argv[1]) == "--check-assets") {
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: pemblewick --check-assets DIR\n");
+            return 2;
+        }
+        return pw::assets::checkAssets(argv[2]);
+    }
     std::string error;
     auto cl = pwhost::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
         std::fprintf(stderr, "pemblewick: %s\n%s", error.c_str(), pwhost::CommandLine::usage());
         return 2;
     }
-    eng::GameHooks hooks;
-#ifdef PW_HAVE_GAME
-    hooks = pemblewickHooks();
-#endif
+    eng::GameHooks hooks = pemblewickHooks();
     if (cl->headless) {
         eng::log::setMinLevel(cl->verbose ? eng::LogLevel::Debug : eng::LogLevel::Warn);
         return pwhost::runHeadless(*cl, std::move(hooks));

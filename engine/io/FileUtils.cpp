@@ -88,6 +88,11 @@ void FileUtils::addSearchPath(std::string dir) {
         log::warn("FileUtils: ignoring an empty search path");
         return;
     }
+    // Kept absolute: paths built from a found file (an atlas's page beside it) must stay valid
+    // whatever the working directory, and must read as paths, not as asset names.
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+    if (!ec) dir = abs.lexically_normal().string();
     dir = withoutTrailingSlashes(std::move(dir));
     for (const std::string& d : searchPaths_)
         if (d == dir) return;
@@ -95,12 +100,17 @@ void FileUtils::addSearchPath(std::string dir) {
 }
 
 bool FileUtils::setWritablePath(std::string dir) {
+    std::error_code ec;
+    if (!dir.empty()) {
+        std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+        if (!ec) dir = abs.lexically_normal().string();
+    }
     writablePath_ = withoutTrailingSlashes(std::move(dir));
     if (writablePath_.empty()) {
         log::warn("FileUtils: empty writable path");
         return false;
     }
-    std::error_code ec;
+    ec.clear();
     std::filesystem::create_directories(writablePath_, ec);
     if (ec || !std::filesystem::is_directory(writablePath_, ec)) {
         log::error("FileUtils: cannot create writable directory '" + writablePath_ + "': " +

@@ -177,7 +177,7 @@ bool Run::line(int n, const std::string& text) {
     if (cmd == "up" && w.size() == 3 && point(w, 1, a)) return h.up(a), h.frame(), true;
     if (cmd == "drag" && w.size() == 6 && point(w, 1, a) && point(w, 3, b) && number(w[5], s))
         return h.drag(a, b, s), true;
-    if (cmd == "pinch" && w.size() == 12 && point(w, 1, a) && point(w, 3, b) && w[5] == "TO" && point(w, 6, c) &&
+    if (cmd == "pinch" && w.size() == 11 && point(w, 1, a) && point(w, 3, b) && w[5] == "TO" && point(w, 6, c) &&
         point(w, 8, d) && number(w[10], s))
         return h.pinch(a, b, c, d, s), true;
     if (cmd == "back" && w.size() == 1) return h.back(), true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/native/NativeBridge.h"
 #include "game/shell/HostClasses.h"
 
@@ -39,6 +40,11 @@ void install(eng::NativeBridge& bridge) {
             std::string line = "host: " + name + "(";
             for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + eng::toString(args[i]);
             eng::log::info(line + ")");
+            // The host's drawing view is what lets more than one finger through.
+            if (name == std::string(host::kSurfaceView) + ".multitouchon")
+                eng::Director::get().touchDispatcher().setMultiTouch(true);
+            else if (name == std::string(host::kSurfaceView) + ".multitouchoff")
+                eng::Director::get().touchDispatcher().setMultiTouch(false);
             // Object results are ignored by the library; a null object is the plain answer.
             return eng::NativeValue{};
         });
