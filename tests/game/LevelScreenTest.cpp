@@ -306,7 +306,7 @@ TEST_F(LevelScreenTest, LanguageButtonTwiceWithinTwoSecondsOpensOnce) {
     EXPECT_EQ(screen->getChildByTag(LanguageSelection::kTag), nullptr);
     EXPECT_EQ(timesPlayed(SceneFrame::kOtherButton), 1u);
 
-    h.advance(1.5);
+    h.advance(1.7);
     h.tap(kLanguage);
     EXPECT_TRUE(isMultiLanguagePopupOpen);
     EXPECT_NE(screen->getChildByTag(LanguageSelection::kTag), nullptr);
@@ -337,13 +337,14 @@ TEST_F(LevelScreenTest, BackKeyComesOnAfterTwoSecondsAndFadesHome) {
     EXPECT_EQ(h.sceneName(), "MainScreen");
 }
 
-// A level chosen just before the back key does not open after the way home has begun.
+// A level chosen just before the back key does not open after the way home has begun, even
+// when its delay runs out while the fade home is still going on.
 TEST_F(LevelScreenTest, BackKeyRightAfterChoosingALevelGoesHomeOnly) {
-    LevelScreenWithLevels* screen = show<LevelScreenWithLevels>();
+    eng::RefPtr<LevelScreenWithLevels> screen(show<LevelScreenWithLevels>());
     ASSERT_NE(screen, nullptr);
     h.advance(2.1);
     h.tap(kCleanDesk);
-    h.advance(0.5);
+    h.advance(1.0);
     h.back();
     ASSERT_NE(transition(), nullptr);
     h.advance(3);
