@@ -75,7 +75,7 @@ bool RenderTexture::saveToFile(const std::string& name) {
     std::string path = name;
     if (name.empty() || name[0] != '/') path = Director::get().files().writableFullPath(name);
     if (path.empty()) {
-        log::error("render texture: cannot save \"" + name + "\": no writable path");
+        log::error("render texture: cannot save \"" + name + "\": not a file name in the writable directory");
         return false;
     }
     if (!savePng(texture_->image(), path)) {

@@ -109,9 +109,9 @@ eng::RefPtr<SkeletonNode> addCharacter(eng::Layer* layer, const std::string& bas
 
 // Where the children stand: around the areas' edges and in the gaps between the pictures,
 // so that the boards and their names stay clear.
-constexpr std::array<eng::Vec2, 3> kTeaPartyGirls{{{652, 70}, {968, 70}, {1000, 330}}};
-constexpr std::array<eng::Vec2, 5> kBoys{{{470, 20}, {560, 300}, {980, 330}, {370, 20}, {470, 545}}};
-constexpr std::array<eng::Vec2, 5> kGirls{{{420, 25}, {520, 25}, {600, 20}, {510, 310}, {60, 330}}};
+constexpr std::array<eng::Vec2, 3> kTeaPartyGirls{{{560, 60}, {652, 70}, {968, 70}}};
+constexpr std::array<eng::Vec2, 5> kBoys{{{380, 10}, {480, 10}, {520, 255}, {985, 330}, {30, 150}}};
+constexpr std::array<eng::Vec2, 5> kGirls{{{430, 15}, {575, 255}, {1005, 520}, {330, 10}, {512, 505}}};
 
 void addCharacters(eng::Layer* layer) {
     const std::vector<std::string> teaIdles{"Idle", "Idle_EB"};
