@@ -87,6 +87,16 @@ const Button kButtons[] = {
 constexpr eng::Vec2 kClose{880, 691};
 constexpr eng::Vec2 kFrench{440, 594};
 constexpr eng::Vec2 kBareBackground{100, 100};
+// The main screen's layer ends its pan at (0, -768); the popup goes where it shows.
+constexpr eng::Vec2 kOverMainScreen{0, 768};
+
+// The first node with `tag` inside the popup (the screen under it has tagged buttons too).
+eng::Node* inPopup(eng::Node* node, int tag) {
+    if (node->getTag() == tag) return node;
+    for (auto& c : node->getChildren())
+        if (eng::Node* found = inPopup(c.get(), tag)) return found;
+    return nullptr;
+}
 
 struct LanguagePopupTest : ::testing::Test {
     PopupAssets assets;
@@ -94,14 +104,14 @@ struct LanguagePopupTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(h.launch());
-        // Past the splash and the main screen's own delayed host calls and touch switch.
-        h.advance(4);
+        // Past the splash, the main screen's pan and its own delayed host calls and touch switch.
+        h.advance(4.6);
         ASSERT_EQ(h.sceneName(), "MainScreen");
     }
     // Opens the popup over the main screen, as its languages button does, and lets it grow.
     LanguageSelection* openOnMain() {
         isMultiLanguagePopupOpen = true;
-        LanguageSelection* popup = LanguageSelection::openOn(h.mainLayer(), {0, 0}, language1);
+        LanguageSelection* popup = LanguageSelection::openOn(h.mainLayer(), kOverMainScreen, language1);
         h.advance(0.35);
         return popup;
     }
@@ -121,7 +131,7 @@ struct LanguagePopupTest : ::testing::Test {
 
 TEST_F(LanguagePopupTest, OpensOverTheScreenAndGrows) {
     h.native().clearCalls();
-    LanguageSelection* popup = LanguageSelection::openOn(h.mainLayer(), {0, 0}, language1);
+    LanguageSelection* popup = LanguageSelection::openOn(h.mainLayer(), kOverMainScreen, language1);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(language1, popup);
     EXPECT_EQ(popup->getParent(), h.mainLayer());
@@ -143,7 +153,7 @@ TEST_F(LanguagePopupTest, OpensOverTheScreenAndGrows) {
     EXPECT_EQ(popup->getScaleY(), 1.0f);
 
     // The background button, widened, carries the box at its centre, turned on its side.
-    auto* background = dynamic_cast<eng::MenuItemImage*>(h.findByTag(LanguageSelection::kBackgroundTag));
+    auto* background = dynamic_cast<eng::MenuItemImage*>(inPopup(popup, LanguageSelection::kBackgroundTag));
     ASSERT_NE(background, nullptr);
     EXPECT_FLOAT_EQ(background->getScaleX(), 1.2f);
     EXPECT_FLOAT_EQ(background->getScaleY(), 1.0f);
@@ -154,11 +164,11 @@ TEST_F(LanguagePopupTest, OpensOverTheScreenAndGrows) {
     EXPECT_EQ(boxes[0]->getRotation(), 90.0f);
     EXPECT_EQ(boxes[0]->getPosition(), (eng::Vec2{512, 384}));
 
-    auto* closeButton = h.findByTag(LanguageSelection::kCloseTag);
+    auto* closeButton = inPopup(popup, LanguageSelection::kCloseTag);
     ASSERT_NE(closeButton, nullptr);
     EXPECT_EQ(closeButton->getParent()->getLocalZOrder(), 10);
     for (const Button& b : kButtons) {
-        auto* button = dynamic_cast<eng::MenuItemImage*>(h.findByTag(b.tag));
+        auto* button = dynamic_cast<eng::MenuItemImage*>(inPopup(popup, b.tag));
         ASSERT_NE(button, nullptr) << b.tag;
         EXPECT_EQ(button->getNormalImage()->getFileName(), LanguageSelection::languagePicture(b.tag));
     }
@@ -181,6 +191,7 @@ TEST_F(LanguagePopupTest, EachLanguageButtonSetsItsLanguage) {
         ASSERT_EQ(h.sceneName(), "MainScreen");
         EXPECT_EQ(h.mainLayer()->getChildByTag(LanguageSelection::kTag), nullptr);
         EXPECT_EQ(language1, nullptr);
+        h.advance(4.6);  // the new main screen's pan
     }
 }
 
@@ -296,7 +307,8 @@ TEST_F(LanguagePopupTest, BackgroundTouchesDoNothing) {
     // Without the popup the same tap reaches the screen.
     h.tap(kClose);
     h.tap(kBareBackground);
-    EXPECT_EQ(main->touchPoint(), kBareBackground);
+    // The screen keeps its touch point in its own (panned) space.
+    EXPECT_EQ(main->touchPoint(), main->convertToNodeSpace(kBareBackground));
 }
 
 // Odd calls are logged and change nothing.
@@ -329,9 +341,9 @@ TEST_F(LanguagePopupTest, OddCallsAreLoggedAndHarmless) {
 TEST(LanguagePopupShippedAssets, BuildsAndChoosesWithThePack) {
     eng::Harness h(shelltest::options({1024, 768}, "de"));
     ASSERT_TRUE(h.launch());
-    h.advance(4);
+    h.advance(4.6);
     eng::log::clearMissingAssets();
-    ASSERT_NE(LanguageSelection::openOn(h.mainLayer(), {0, 0}, language1), nullptr);
+    ASSERT_NE(LanguageSelection::openOn(h.mainLayer(), kOverMainScreen, language1), nullptr);
     h.advance(0.35);
     for (const std::string& name : eng::log::missingAssets()) ADD_FAILURE() << "missing " << name;
     h.tap(kFrench);
