@@ -18,12 +18,11 @@ void ActionManager::remove(Node* target) {
 
 void ActionManager::update(float dt, uint64_t pass) {
     // Hold every target for the pass: a callback may remove or release any node.
-    std::vector<RefPtr<Node>> snapshot;
-    snapshot.reserve(targets_.size());
+    snapshot_.clear();
     for (Node* n : targets_)
-        if (n) snapshot.emplace_back(n);
+        if (n) snapshot_.emplace_back(n);
 
-    for (auto& node : snapshot) {
+    for (auto& node : snapshot_) {
         if (node->isPaused()) continue;
         auto& entries = node->actionEntries();
         size_t count = entries.size();
@@ -40,6 +39,7 @@ void ActionManager::update(float dt, uint64_t pass) {
         }
         node->compactActions();
     }
+    snapshot_.clear();
     if (dirty_) {
         targets_.erase(std::remove(targets_.begin(), targets_.end(), nullptr), targets_.end());
         dirty_ = false;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 
 class Node;
@@ -19,6 +21,8 @@ public:
 
 private:
     std::vector<Node*> targets_;
+    // Reused every frame, so stepping allocates nothing.
+    std::vector<RefPtr<Node>> snapshot_;
     bool dirty_ = false;
 };
 

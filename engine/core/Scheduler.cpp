@@ -22,19 +22,20 @@ void Scheduler::remove(Node* target) {
 }
 
 void Scheduler::runUpdates(float dt, uint64_t pass) {
-    std::vector<RefPtr<Node>> snapshot;
+    snapshot_.clear();
     for (Node* n : updateTargets_)
-        if (n && n->wantsUpdate()) snapshot.emplace_back(n);
-    for (auto& n : snapshot)
+        if (n && n->wantsUpdate()) snapshot_.emplace_back(n);
+    for (auto& n : snapshot_)
         if (n->wantsUpdate() && !n->isPaused() && n->updateBorn() < pass) n->update(dt);
+    snapshot_.clear();
     updateTargets_.erase(std::remove(updateTargets_.begin(), updateTargets_.end(), nullptr), updateTargets_.end());
 }
 
 void Scheduler::runTimers(float dt, uint64_t pass) {
-    std::vector<RefPtr<Node>> snapshot;
+    snapshot_.clear();
     for (Node* n : timerTargets_)
-        if (n) snapshot.emplace_back(n);
-    for (auto& node : snapshot) {
+        if (n) snapshot_.emplace_back(n);
+    for (auto& node : snapshot_) {
         if (node->isPaused()) continue;
         auto& timers = node->timers();
         size_t count = timers.size();
@@ -55,6 +56,7 @@ void Scheduler::runTimers(float dt, uint64_t pass) {
         }
         node->compactTimers();
     }
+    snapshot_.clear();
     timerTargets_.erase(std::remove(timerTargets_.begin(), timerTargets_.end(), nullptr), timerTargets_.end());
 }
 

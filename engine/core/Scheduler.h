@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace eng {
 
 class Node;
@@ -18,6 +20,8 @@ public:
 private:
     std::vector<Node*> timerTargets_;
     std::vector<Node*> updateTargets_;
+    // Reused every frame, so running the timers allocates nothing.
+    std::vector<RefPtr<Node>> snapshot_;
 };
 
 }  // namespace eng
