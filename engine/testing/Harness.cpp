@@ -107,6 +107,14 @@ bool Harness::restart() {
     return launch();
 }
 
+Layer* Harness::runPlainScene() {
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<Layer> layer = Layer::create();
+    scene->addChild(layer.get());
+    Director::get().runWithScene(scene.get());
+    return layer.get();
+}
+
 void Harness::frame() { Director::get().mainLoop(static_cast<float>(kFrame)); }
 
 void Harness::advance(double seconds) {

@@ -62,6 +62,10 @@ public:
     // launches again.
     bool restart();
 
+    // Runs a plain scene holding one plain layer and returns the layer, for tests that build
+    // their own small scenes on it.
+    Layer* runPlainScene();
+
     void frame();
     // Whole frames: seconds are rounded to the nearest frame count.
     void advance(double seconds);

@@ -11,14 +11,10 @@ using namespace eng;
 namespace {
 struct FrameLoop : ::testing::Test {
     Harness h{HarnessOptions{}};
-    RefPtr<Scene> scene;
-    RefPtr<Layer> layer;
+    Layer* layer = nullptr;
     void SetUp() override {
         h.launch();
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer.get());
-        Director::get().runWithScene(scene.get());
+        layer = h.runPlainScene();
     }
 };
 }  // namespace

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <future>
@@ -10,6 +7,7 @@
 #include <thread>
 
 #include "engine/net/HttpClient.h"
+#include "tests/support/Loopback.h"
 #include "engine/scene/Node.h"
 
 using namespace eng;
@@ -55,21 +53,7 @@ private:
     std::once_flag released_;
 };
 
-// A loopback port that nothing listens on: bound without listening, then closed again.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = -1;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    if (fd >= 0) ::close(fd);
-    return port;
-}
+using loopback::closedPort;
 
 struct Outcome {
     bool ran = false;

@@ -24,8 +24,7 @@ namespace {
 // "spark.png" written beside them in the data directory.
 struct Particles : ::testing::Test {
     Harness h{HarnessOptions{}};
-    RefPtr<Scene> scene;
-    RefPtr<Layer> layer;
+    Layer* layer = nullptr;
     std::vector<std::string> lines;
 
     void SetUp() override {
@@ -37,10 +36,7 @@ struct Particles : ::testing::Test {
         ASSERT_TRUE(savePng(spark, (fs::path(h.dataDir()) / "spark.png").string()));
         Director::get().files().addSearchPath((fs::path(PW_TEST_DATA) / "particles").string());
         Director::get().files().addSearchPath(h.dataDir());
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer.get());
-        Director::get().runWithScene(scene.get());
+        layer = h.runPlainScene();
     }
     void TearDown() override { log::setSink(nullptr); }
 
@@ -186,7 +182,7 @@ TEST_F(Particles, FiniteBurstEndsEmptyAndStaysAChild) {
 
     h.advance(0.6);  // the longest life is 0.6 s
     EXPECT_EQ(ps->getParticleCount(), 0u);
-    EXPECT_EQ(ps->getParent(), layer.get());
+    EXPECT_EQ(ps->getParent(), layer);
     EXPECT_TRUE(quadsOf(ps.get()).empty());
     h.advance(1);
     EXPECT_EQ(ps->getParticleCount(), 0u) << "a finished burst does not start again";

@@ -35,16 +35,12 @@ void solid(const std::string& name, int w, int h, int a, int r, int g, int b) {
 
 struct RenderScene : ::testing::Test {
     Harness h{HarnessOptions{}};
-    RefPtr<Scene> scene;
-    RefPtr<Layer> layer;
+    Layer* layer = nullptr;
     Image frame;
 
     void SetUp() override {
         h.launch();
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer.get());
-        Director::get().runWithScene(scene.get());
+        layer = h.runPlainScene();
         solid("white.png", 1024, 768, 255, 255, 255, 255);
         solid("black.png", 1024, 768, 255, 0, 0, 0);
     }

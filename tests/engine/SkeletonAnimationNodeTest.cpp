@@ -18,8 +18,7 @@ namespace {
 // The chain fixture with a page picture written beside it, in the harness's data directory.
 struct SkeletonNode : ::testing::Test {
     Harness h{HarnessOptions{}};
-    RefPtr<Scene> scene;
-    RefPtr<Layer> layer;
+    Layer* layer = nullptr;
 
     void SetUp() override {
         h.launch();
@@ -31,10 +30,7 @@ struct SkeletonNode : ::testing::Test {
         page.pixels.assign(64 * 64, 0xFF00FF00u);
         ASSERT_TRUE(savePng(page, (dir / "chain.png").string()));
         Director::get().files().addSearchPath(dir.string());
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer.get());
-        Director::get().runWithScene(scene.get());
+        layer = h.runPlainScene();
     }
 };
 

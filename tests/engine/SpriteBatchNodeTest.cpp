@@ -20,8 +20,7 @@ namespace {
 
 struct Batch : ::testing::Test {
     Harness h{HarnessOptions{}};
-    RefPtr<Scene> scene;
-    RefPtr<Layer> layer;
+    Layer* layer = nullptr;
     std::vector<std::string> lines;
 
     void SetUp() override {
@@ -35,10 +34,7 @@ struct Batch : ::testing::Test {
             ASSERT_TRUE(savePng(img, (fs::path(h.dataDir()) / name).string()));
         }
         Director::get().files().addSearchPath(h.dataDir());
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer.get());
-        Director::get().runWithScene(scene.get());
+        layer = h.runPlainScene();
     }
     void TearDown() override { log::setSink(nullptr); }
 

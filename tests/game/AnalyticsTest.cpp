@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
+#include "tests/support/Loopback.h"
 #include "engine/scene/Layer.h"
 #include "game/shell/GoogleAnalytics.h"
 #include "tests/game/ShellTestKit.h"
@@ -62,21 +60,7 @@ private:
     std::vector<httplib::Params> params_;
 };
 
-// A loopback port that nothing listens on: bound without listening, then closed again.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = -1;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    if (fd >= 0) ::close(fd);
-    return port;
-}
+using loopback::closedPort;
 
 // A directory holding only a deployment file, searched before the asset pack.
 class DeploymentDir {
