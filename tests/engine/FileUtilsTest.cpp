@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -17,15 +18,12 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pw-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        ASSERT_TRUE(tmp_.ok());
+        root = tmp_.path();
         log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
     }
     void TearDown() override {
         log::setSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     std::string write(const std::string& rel, const std::string& content) {
         fs::path p = root / rel;
@@ -35,6 +33,7 @@ protected:
     }
     std::string dir(const std::string& rel) { return (root / rel).string(); }
 
+    testsupport::TempDir tmp_{"pw-files"};
     fs::path root;
     std::vector<std::string> lines;
 };

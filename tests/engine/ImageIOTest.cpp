@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/ImageIO.h"
+#include "tests/support/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -112,16 +113,14 @@ Image makeImage(int w, int h, std::vector<uint32_t> px) {
 class ImageIOTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pw-png-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        ASSERT_TRUE(tmp_.ok());
+        root = tmp_.path();
         log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
     }
     void TearDown() override {
         log::setSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
+    testsupport::TempDir tmp_{"pw-png"};
     fs::path root;
     std::vector<std::string> lines;
 };

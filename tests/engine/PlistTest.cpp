@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
+#include "tests/support/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -170,19 +171,17 @@ class PlistFileTest : public PlistTest {
 protected:
     void SetUp() override {
         PlistTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "pw-plist-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        ASSERT_TRUE(tmp_.ok());
+        root = tmp_.path();
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
         PlistTest::TearDown();
     }
     std::string write(const std::string& name, const std::string& content) {
         std::ofstream((root / name).string(), std::ios::binary) << content;
         return (root / name).string();
     }
+    testsupport::TempDir tmp_{"pw-plist"};
     fs::path root;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -27,21 +28,19 @@ std::string slurp(const fs::path& p) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pw-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        ASSERT_TRUE(tmp_.ok());
+        root = tmp_.path();
         file = (root / "UserDefault.xml").string();
         log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
     }
     void TearDown() override {
         log::setSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     void writeRaw(const std::string& path, const std::string& content) {
         std::ofstream(path, std::ios::binary) << content;
     }
 
+    testsupport::TempDir tmp_{"pw-settings"};
     fs::path root;
     std::string file;
     std::vector<std::string> lines;

@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -31,9 +32,8 @@ constexpr uint32_t kBlue = 0xff0000ffu;
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pw-textures-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        ASSERT_TRUE(tmp_.ok());
+        root = tmp_.path();
         fs::create_directories(root / "assets");
         files.addSearchPath((root / "assets").string());
         ASSERT_TRUE(files.setWritablePath((root / "writable").string()));
@@ -43,8 +43,6 @@ protected:
     void TearDown() override {
         log::setSink(nullptr);
         log::resetOnce();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     std::string asset(const std::string& name, const Image& img) {
         std::string path = (root / "assets" / name).string();
@@ -56,6 +54,7 @@ protected:
             std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
 
+    testsupport::TempDir tmp_{"pw-textures"};
     fs::path root;
     FileUtils files;
     std::vector<std::string> lines;
