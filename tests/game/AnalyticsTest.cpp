@@ -12,6 +12,7 @@
 #include "engine/net/HttpClient.h"
 #include "tests/support/Loopback.h"
 #include "engine/scene/Layer.h"
+#include "game/menus/LevelScreen.h"
 #include "game/shell/GoogleAnalytics.h"
 #include "tests/game/ShellTestKit.h"
 
@@ -155,6 +156,24 @@ TEST_F(AnalyticsTest, TheMainScreenReportsItselfToTheCollector) {
     EXPECT_TRUE(log.has("response code: 200"));
     EXPECT_TRUE(log.has("response code: HTTP Status Code: 200, tag = POST test1"));
     EXPECT_FALSE(log.has("response failed"));
+}
+
+// Building the level screen sends exactly one GET naming it, with the design window size.
+TEST_F(AnalyticsTest, TheLevelScreenReportsItsOwnName) {
+    Collector collector;
+    DeploymentDir deploy("http://127.0.0.1:" + std::to_string(collector.port()) + "/collect");
+    eng::Harness h(shelltest::options());
+    ASSERT_TRUE(h.launch());
+    deploy.searchFirst();
+    shelltest::LogCapture log;
+    // Straight from the splash, which reports nothing, so the only hit is the level screen's.
+    eng::Director::get().replaceScene(LevelScreen::scene().get());
+    h.frame();
+    ASSERT_EQ(h.sceneName(), "LevelScreen");
+    ASSERT_TRUE(framesUntil(h, [&] { return log.has("Success. Thank You"); }));
+    ASSERT_EQ(collector.hits(), 1u);
+    EXPECT_EQ(collector.param(0, "cd"), "TRUVO_LevelScreen");
+    EXPECT_EQ(collector.param(0, "sr"), "1024x768");
 }
 
 // With nothing listening the screen plays on and only "response failed" is logged.

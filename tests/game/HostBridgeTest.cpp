@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "engine/core/Director.h"
+#include "engine/core/Touch.h"
 #include "engine/native/NativeBridge.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "game/shell/Globals.h"
 #include "game/shell/GlobalsText.h"
 #include "game/shell/demoClass.h"
@@ -35,6 +39,38 @@ std::vector<Expected> outbound() {
         {"gallery", [] { demoClass::saveToGallry("Image_Save3.png"); }, "com/korvell/pemblewick/HostBridge", "SaveImageToGallery", "(Ljava/lang/String;)V", {std::string("Image_Save3.png")}},
         {"quit decision", [] { demoClass::getInstance(); }, kActivity, "getInstance", kReturnsActivity, {}},
     };
+}
+
+// Records which fingers reach it; with `switchOn` it asks the host for multi-touch at build,
+// as the dress-up scenes do.
+class FingerProbe : public eng::Layer {
+public:
+    explicit FingerProbe(bool switchOn) {
+        setTouchEnabled(true);
+        if (switchOn) demoClass::setMultiTouchOn(true);
+    }
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override {
+        for (eng::Touch* t : touches) fingers.insert(t->getId());
+    }
+    std::set<int> fingers;
+};
+
+eng::RefPtr<FingerProbe> runProbe(eng::Harness& h, bool switchOn) {
+    auto probe = eng::make<FingerProbe>(switchOn);
+    auto scene = eng::Scene::create();
+    scene->addChild(probe.get());
+    eng::Director::get().replaceScene(scene.get());
+    h.frame();
+    return probe;
+}
+
+void twoFingers(eng::Harness& h) {
+    h.down({300, 300}, 0);
+    h.down({600, 300}, 1);
+    h.frame();
+    h.up({300, 300}, 0);
+    h.up({600, 300}, 1);
+    h.frame();
 }
 
 }  // namespace
@@ -69,6 +105,25 @@ TEST(HostBridge, MissingHostMethodsDoNothing) {
     for (const auto& c : h.native().calls()) EXPECT_FALSE(c.handled) << c.method;
     h.advance(2);
     EXPECT_EQ(h.sceneName(), "MainScreen");
+}
+
+// Before the request only one finger gets through; once a scene has asked for multi-touch,
+// every later scene gets all fingers, because nothing switches it off again.
+TEST(HostBridge, MultiTouchStaysOnAfterTheSceneThatAskedIsLeft) {
+    eng::Harness h(shelltest::options());
+    ASSERT_TRUE(h.launch());
+    h.advance(1.6);
+    auto before = runProbe(h, false);
+    twoFingers(h);
+    EXPECT_EQ(before->fingers.size(), 1u);
+
+    auto dressUp = runProbe(h, true);
+    EXPECT_EQ(shelltest::callsOf(h, "multitouchon").size(), 1u);
+    auto after = runProbe(h, false);  // the asking scene is gone
+    ASSERT_EQ(h.runningScene(), after->getParent());
+    twoFingers(h);
+    EXPECT_EQ(after->fingers, (std::set<int>{0, 1}));
+    EXPECT_TRUE(shelltest::callsOf(h, "multitouchoff").empty());
 }
 
 TEST(HostBridge, RecordingHostLogsOneLinePerCall) {

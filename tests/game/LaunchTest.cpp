@@ -53,6 +53,10 @@ TEST(Launch, WritesTheStoreAndRunsTheSplash) {
     // The splash hides the host's "more" button and says the home screen is not showing.
     EXPECT_EQ(callsOf(h, "hideMore").size(), 1u);
     EXPECT_EQ(callsOf(h, "mainScreenFalse").size(), 1u);
+    // The language is reported during the launch, before the splash is built.
+    std::vector<std::string> order;
+    for (const auto& c : h.native().calls()) order.push_back(c.method);
+    EXPECT_EQ(order, (std::vector<std::string>{"call_multilang", "hideMore", "mainScreenFalse"}));
     eng::Layer* splash = h.mainLayer();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isTouchEnabled());
