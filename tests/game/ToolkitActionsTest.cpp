@@ -125,6 +125,23 @@ TEST_F(ToolkitActions, SoundActionStopsItsVoiceWhenRemovedEarlyOrWithItsScene) {
     }
 }
 
+// Run on its own, not in a sequence, a voice is cut when the action's time is up.
+TEST_F(ToolkitActions, SoundActionAloneCutsItsVoiceWhenItsTimeIsUp) {
+    eng::RefPtr<SoundAction> voice = SoundAction::create("LET'S CUT THE CAKE .mp3", 1.2f);
+    double start = h.time();
+    layer->runAction(voice.get());
+    h.advance(1.0);
+    ASSERT_EQ(effectEvents().size(), 1u);
+    h.advance(1.0);
+    auto events = effectEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Kind::PlayEffect);
+    EXPECT_EQ(events[1].kind, Kind::StopEffect);
+    EXPECT_EQ(events[1].id, events[0].id);
+    EXPECT_NEAR(events[1].time - start, 1.2, 2 * eng::Harness::kFrame);
+    EXPECT_EQ(layer->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ToolkitActions, SoundActionCloneAndReverseKeepFileAndDuration) {
     eng::RefPtr<SoundAction> voice = SoundAction::create("LET'S CUT THE CAKE .mp3", 1.2f);
     for (eng::RefPtr<eng::Action> copy : {voice->clone(), voice->reverse()}) {

@@ -78,7 +78,8 @@ TEST_F(ToolkitParticle, SecondResetParticleReplacesThePendingBurst) {
     auto made = systems();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(made[0]->hasDefinition());
-    EXPECT_EQ(made[0]->getLocalZOrder(), ParticleSetup::kPhaseZ);
+    EXPECT_EQ(made[0]->definition().source, "PhaseCompleteParticle.plist");
+    EXPECT_EQ(made[0]->getLocalZOrder(), 9990);
     EXPECT_EQ(made[0]->getPosition().x, My_ScreenSize.width / 2);
     EXPECT_EQ(made[0]->getPosition().y, My_ScreenSize.height);
     EXPECT_EQ(made[0]->getScaleX(), 1.0f);
@@ -94,7 +95,12 @@ TEST_F(ToolkitParticle, ToolBurstsAppearAtTheirPointAndStay) {
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"particle 1.mp3", "particle 1.mp3"}));
     auto made = systems();
     ASSERT_EQ(made.size(), 2u);
-    for (auto* p : made) EXPECT_EQ(p->getLocalZOrder(), ParticleSetup::kToolZ);
+    for (auto* p : made) {
+        EXPECT_EQ(p->definition().source, "Tool_Completion_Particle.plist");
+        EXPECT_EQ(p->getLocalZOrder(), 10000);
+        EXPECT_EQ(p->getScaleX(), 1.0f);
+        EXPECT_EQ(p->getScaleY(), 1.0f);
+    }
     EXPECT_EQ(made[0]->getPosition(), eng::Vec2(200, 300));
     EXPECT_EQ(made[1]->getPosition(), eng::Vec2(400, 500));
     EXPECT_TRUE(made[1]->isActive());
