@@ -143,7 +143,7 @@ void MainScreen::addButtons() {
 
     if (isIphone5)
         for (eng::MenuItemImage* b : {languagesButton_, effectsButton_}) {
-            b->setScale(0.9f);
+            b->setScale(0.9f * POSX(), 0.9f * POSY());
             b->setPositionX(b->getPositionX() - 40);
         }
 }

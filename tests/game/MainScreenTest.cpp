@@ -45,6 +45,14 @@ std::vector<SkeletonNode*> skeletonsOf(const eng::Node& layer) {
     return out;
 }
 
+// The skeleton file a node was loaded from, without its folder and ".json".
+std::string skeletonFile(const SkeletonNode& s) {
+    std::string name = s.data().name();
+    if (const size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+    return name;
+}
+
 size_t birdsOn(const eng::Node& layer) {
     size_t n = 0;
     for (const auto& c : layer.getChildren()) n += c->getName() == MainScreen::kBirdName;
@@ -171,18 +179,24 @@ TEST_F(MainScreenTest, EachGirlStandsOverHerSilhouetteTwoRightAndFourUp) {
         EXPECT_EQ(shadow->getCurrentAnimationName(0), girl->getCurrentAnimationName(0));
     }
     // The dressed-up girl shows neither her patch nor her plaster, nor does her silhouette.
+    size_t dressed = 0, tea = 0;
     for (SkeletonNode* s : all)
-        if (s->data().name() == "main_Girl_DRESSUP")
+        if (skeletonFile(*s) == "main_Girl_DRESSUP") {
+            ++dressed;
             for (const char* slot : {"pato", "band_aid"}) {
                 ASSERT_NE(s->findSlot(slot), nullptr);
                 EXPECT_EQ(s->findSlot(slot)->color.a, 0) << slot;
             }
+        }
     // The tea-party girl is the mirrored one.
     for (SkeletonNode* s : all) {
-        if (s->data().name() == "tea_party_girl_1") {
+        if (skeletonFile(*s) == "tea_party_girl_1") {
+            ++tea;
             EXPECT_LT(s->getScaleX(), 0);
         }
     }
+    EXPECT_EQ(dressed, 2u);
+    EXPECT_EQ(tea, 2u);
 }
 
 TEST_F(MainScreenTest, TimedOperationsComeInTheirOrder) {
@@ -447,6 +461,45 @@ TEST_F(MainScreenTest, BackKeyWithoutThePopupHandsTheDecisionToTheHost) {
     EXPECT_EQ(h->sceneName(), "MainScreen");
 }
 
+TEST_F(MainScreenTest, CloudsAndBirdsStartWhereListedAndCrossTheSky) {
+    open();
+    // The two made at the build.
+    auto firstOf = [](eng::Node* batch) -> eng::Node* {
+        return batch->getChildrenCount() ? batch->getChildren().front().get() : nullptr;
+    };
+    eng::Node* cloud = firstOf(ms->cloudBatch(0));
+    if (!cloud) cloud = firstOf(ms->cloudBatch(1));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(ms->cloudBatch(0)->getChildrenCount() + ms->cloudBatch(1)->getChildrenCount(), 1u);
+    eng::Node* bird = nullptr;
+    for (const auto& c : ms->getChildren())
+        if (c->getName() == MainScreen::kBirdName) bird = c.get();
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(birdsOn(*ms), 1u);
+    EXPECT_FLOAT_EQ(cloud->getPositionX(), -350);
+    const float cloudY = cloud->getPositionY();
+    EXPECT_GE(cloudY, 1000);
+    EXPECT_LE(cloudY, 1200);
+    EXPECT_FLOAT_EQ(bird->getPositionX(), 1300);
+    const float birdY = bird->getPositionY();
+    EXPECT_GE(birdY, 900);
+    EXPECT_LE(birdY, 1300);
+    EXPECT_LT(bird->getScaleX(), 0);  // flies right to left, facing its way
+    EXPECT_EQ(bird->getLocalZOrder(), 1);
+    auto* flyer = dynamic_cast<SkeletonNode*>(bird);
+    ASSERT_NE(flyer, nullptr);
+    EXPECT_FLOAT_EQ(flyer->getScaleX(), -0.55f);
+    EXPECT_FLOAT_EQ(flyer->getScaleY(), 0.55f);
+    EXPECT_EQ(flyer->getCurrentAnimationName(0), "Fly");
+    EXPECT_EQ(flyer->state().queuedCount(0), 100u);
+
+    // A cloud is still on its way before 15 s, a bird before 10 s.
+    at(9.5);
+    EXPECT_LT(cloud->getPositionX(), 1300);
+    EXPECT_GT(bird->getPositionX(), -500);
+
+}
+
 TEST_F(MainScreenTest, CloudsAndBirdsAreRemovedOnlyOnceTheyHaveCrossedTheScreen) {
     open();
     // The two made at the build; held so that their last position can be read after removal.
@@ -484,6 +537,113 @@ TEST_F(MainScreenTest, CloudsAndBirdsAreRemovedOnlyOnceTheyHaveCrossedTheScreen)
     EXPECT_GE(mostClouds, 5u);
     EXPECT_LE(mostBirds, 4u);
     EXPECT_GE(mostBirds, 3u);
+}
+
+TEST_F(MainScreenTest, SceneryAndCharactersStandWhereListed) {
+    open();
+    auto sprite = [&](const std::string& picture) -> eng::Sprite* {
+        for (const auto& c : ms->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(c.get()); s && s->getFileName() == picture) return s;
+        return nullptr;
+    };
+    const struct {
+        const char* picture;
+        double x, y;
+        int z;
+        float scale;
+        bool bottomAnchored;
+    } pictures[] = {
+        {"MS_Bg.png", 512, 768, 0, 1, false},
+        {"Mainscreen_bg2.png", 512, 768, 0, 1, false},
+        {"Mainscreen_tree1.png", 991.250183, 495.706146, 0, 1, true},
+        {"Mainscreen_tree2.png", 37.775806, 486.708038, 0, 1, true},
+        {"Mainscreen_tree3.png", 204.443314, 530.644714, 0, 1, true},
+        {"Mainscreen_tree4.png", 337.226105, 529.671936, 0, 1, true},
+        {"Mainscreen_tree5.png", 807.559204, 589.578186, 0, 1, true},
+        {"Mainscreen_tree6.png", 446.986694, 583.579468, 0, 1, true},
+        {"Mainscreen_tree7.png", 752.597839, 440.825836, 0, 1, true},
+        {"Mainscreen_tree8.png", 644.782776, 457.768219, 0, 1, true},
+        {"Mainscreen_tree9.png", 677.694763, 533.644104, 0, 1, true},
+        {"Mainscreen_tree10.png", 414.236847, 374.920837, 0, 1, true},
+        {"Mainscreen_tree11.png", 755.516174, 525.699829, 0, 1, true},
+        {"Mainscreen_tree12.png", 529.023438, 415.858124, 0, 1, true},
+        {"Mainscreen_Bus.png", 548.965149, 616.491455, 0, 1, false},
+        {"Canvass.png", 748.706787, 266.132996, 0, 1, false},
+        {"Book.png", 564.043091, 136.349594, 1, 0.9f, false},
+        {"Mainscreen_Plane1.png", 902.404053, 1443.424927, 2, 1, false},
+        {"Mainscreen_Plane2.png", 121.595947, 1222.768799, 2, 1, false},
+    };
+    for (const auto& p : pictures) {
+        eng::Sprite* s = sprite(p.picture);
+        ASSERT_NE(s, nullptr) << p.picture;
+        EXPECT_FLOAT_EQ(s->getPositionX(), static_cast<float>(p.x)) << p.picture;
+        EXPECT_FLOAT_EQ(s->getPositionY(), static_cast<float>(p.y)) << p.picture;
+        EXPECT_EQ(s->getLocalZOrder(), p.z) << p.picture;
+        EXPECT_FLOAT_EQ(s->getScaleX(), p.scale) << p.picture;
+        EXPECT_FLOAT_EQ(s->getScaleY(), p.scale) << p.picture;
+        EXPECT_EQ(s->getAnchorPoint(), p.bottomAnchored ? eng::Vec2(0.5f, 0) : eng::Vec2(0.5f, 0.5f)) << p.picture;
+    }
+    // The trees sway forever, first towards -2 degrees over 1.2 to 1.5 s: 1.1 s in, each has
+    // turned between 1.1 / 1.5 and 1.1 / 1.2 of the way.
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(sprite("Mainscreen_tree" + std::to_string(i) + ".png")->getNumberOfRunningActions(), 1u);
+    h->advance(1.1);
+    for (int i = 1; i <= 12; ++i) {
+        const float r = sprite("Mainscreen_tree" + std::to_string(i) + ".png")->getRotation();
+        EXPECT_LT(r, -1.4f) << "tree " << i;
+        EXPECT_GT(r, -1.9f) << "tree " << i;
+    }
+
+    // Two sky particle systems, and the two cloud batches at order 1.
+    std::vector<eng::Vec2> sky;
+    for (const auto& c : ms->getChildren())
+        if (dynamic_cast<eng::ParticleSystem*>(c.get()) && c->getLocalZOrder() == 0) sky.push_back(c->getPosition());
+    EXPECT_EQ(sky, (std::vector<eng::Vec2>{{512, 1300}, {512, 900}}));
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_NE(ms->cloudBatch(i), nullptr);
+        EXPECT_EQ(ms->cloudBatch(i)->getLocalZOrder(), 1);
+        EXPECT_EQ(ms->cloudBatch(i)->getPosition(), eng::Vec2(0, 0));
+    }
+
+    // The girls, the balloon boy and the sun: place, order, size (a little narrower than tall)
+    // and their idles.
+    const struct {
+        const char* name;
+        double x, y;
+        int z;
+        float scale;  // vertical; the horizontal one is 85 % of it, negative when mirrored
+        bool mirrored;
+        size_t queued;
+    } figures[] = {
+        {"girl_1", 921.373047, 12.564915, 1, 0.4f, false, 1000},
+        {"main_Girl_DRESSUP", 338.360992, 94.439522, 1, 0.6f, false, 1000},
+        {"tea_party_girl_1", 695.853088, 48.47625, 1, 0.25f, true, 1000},
+        {"Boy_Balloon", 113.65168, 274.077271, 15, 1.0f, false, 0},
+        {"sun", 897.378113, 932.31665, 2, 0.25f, false, 0},
+    };
+    for (const auto& f : figures) {
+        SkeletonNode* node = nullptr;
+        for (SkeletonNode* s : skeletonsOf(*ms))
+            if (skeletonFile(*s) == f.name && !s->getDropShadow()) node = s;
+        ASSERT_NE(node, nullptr) << f.name;
+        EXPECT_FLOAT_EQ(node->getPositionX(), static_cast<float>(f.x)) << f.name;
+        EXPECT_FLOAT_EQ(node->getPositionY(), static_cast<float>(f.y)) << f.name;
+        EXPECT_EQ(node->getLocalZOrder(), f.z) << f.name;
+        EXPECT_FLOAT_EQ(node->getScaleY(), f.scale) << f.name;
+        EXPECT_FLOAT_EQ(node->getScaleX(), f.scale * 0.85f * (f.mirrored ? -1 : 1)) << f.name;
+        if (f.queued) {
+            EXPECT_EQ(node->state().queuedCount(0), f.queued) << f.name;
+        }
+    }
+
+    // The balloon boy leaves 5.5 s after the build.
+    SkeletonNode* boy = nullptr;
+    for (SkeletonNode* s : skeletonsOf(*ms))
+        if (skeletonFile(*s) == "Boy_Balloon") boy = s;
+    ASSERT_NE(boy, nullptr);
+    at(5.4);
+    EXPECT_TRUE(boy->isVisible());
+    at(5.6);
+    EXPECT_FALSE(boy->isVisible());
 }
 
 TEST_F(MainScreenTest, TallNarrowScreenShiftsTheLayerAndTheCornerButtons) {
