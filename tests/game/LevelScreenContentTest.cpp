@@ -173,3 +173,61 @@ TEST_F(LevelContentTest, DrawsTheMap) {
     // Left of the home button's centre, clear of the name printed across its middle.
     EXPECT_EQ(rgbAt(LevelScreen::kHomePlace + eng::Vec2{-30, 0}), 0xFF8A65u);
 }
+
+// Every piece of the map stands where the map puts it: a wrong number in any place shows here.
+TEST_F(LevelContentTest, MapPiecesStandAtTheirPlaces) {
+    LevelScreen* screen = show(h);
+    ASSERT_NE(screen, nullptr);
+    struct Piece {
+        const char* picture;
+        std::vector<eng::Vec2> places;
+    };
+    const Piece pieces[] = {
+        {"LevelScreen_Lvl1-bg.png", {{306.259644f, 430.85498f}}},
+        {"LevelScreen_Plane.png", {{379.217224f, 403.860657f}}},
+        {"LevelScreen_Level2.png", {{721.631409f, 435.799866f}}},
+        {"LevelScreen_Level3.png", {{738.654846f, 635.460388f}}},
+        {"LevelScreen_Level4.png", {{283.237488f, 634.487671f}}},
+        {"LevelScreen_Bg.png", {{809.504761f, 163.262817f}}},
+        {"LevelScreen_Cake.png", {{804.64093f, 164.31665f}}},
+        {"LevelScreen_Board.png",
+         {{167.478149f, 702.338196f},
+          {887.326172f, 599.549072f},
+          {109.59848f, 503.731476f},
+          {689.6922f, 390.890442f},
+          {916.347046f, 273.104492f}}},
+        {"LevelScreen_Bus.png", {{189.527542f, 64.445854f}}},
+        {"Cup-Rakabi.png", {{733.680786f, 157.260925f}, {792.533264f, 222.165924f}, {863.441406f, 180.283096f}}},
+        {"LevelScreen_Tree1.png", {{282.426849f, 180.169098f}}},
+        {"LevelScreen_Tree2.png", {{136.673843f, 180.167191f}}},
+    };
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.picture);
+        const auto shown = h.spritesShowing(p.picture);
+        ASSERT_EQ(shown.size(), p.places.size());
+        // Each expected place is taken by exactly one of the sprites, whatever their order.
+        for (eng::Vec2 place : p.places) {
+            size_t at = 0;
+            for (eng::Sprite* s : shown)
+                at += std::abs(s->getPositionX() - place.x) < 1e-3f && std::abs(s->getPositionY() - place.y) < 1e-3f;
+            EXPECT_EQ(at, 1u) << place.x << "," << place.y;
+        }
+    }
+
+    // The names, in the order of the level table, on their boards, in the map's font.
+    const eng::Vec2 labelPlaces[] = {{167.478149f, 721.307129f},
+                                     {888.29895f, 615.518677f},
+                                     {109.59848f, 518.647217f},
+                                     {688.719421f, 404.91449f},
+                                     {915.374268f, 286.074738f}};
+    const char* const names[] = {"Hospital", "Kitchen", "Clean Desk", "Stickers", "Tea Party"};
+    const auto labels = childrenOf<eng::Label>(screen);
+    ASSERT_EQ(labels.size(), 5u);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(labels[i]->getString(), VexoMultiLanguageString(names[i]));
+        EXPECT_NEAR(labels[i]->getPositionX(), labelPlaces[i].x, 1e-3f);
+        EXPECT_NEAR(labels[i]->getPositionY(), labelPlaces[i].y, 1e-3f);
+        EXPECT_NE(labels[i]->style().fontPath.find("fonts/cars.ttf"), std::string::npos) << labels[i]->style().fontPath;
+    }
+}

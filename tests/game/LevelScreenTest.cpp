@@ -14,6 +14,7 @@
 #include "game/menus/LanguageSelection.h"
 #include "game/menus/LevelFirstScene.h"
 #include "game/menus/LevelScreen.h"
+#include "game/menus/LevelTable.h"
 #include "game/menus/MainScreen.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/ViewFactory.h"
@@ -108,6 +109,29 @@ TEST(LevelScreenArea, OpenRectangles) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelScreen::IsPointBetween(c.p, lo, hi), c.inside) << c.p.x << "," << c.p.y;
+}
+
+// The map's areas as the level table holds them: on every top and bottom edge no area is hit,
+// just inside the area is. (A touch goes through the window's flipped y and back, which moves
+// a y by a rounding step, so the y edges are checked here on the table itself.)
+TEST(LevelScreenArea, TableAreasHaveTheirEdges) {
+    auto firstHit = [](eng::Vec2 p) {
+        for (const LevelEntry& e : kLevelTable)
+            if (LevelScreen::IsPointBetween(p, e.lowerLeft, e.upperRight)) return e.choice;
+        return 0;
+    };
+    struct Case {
+        eng::Vec2 p;
+        int choice;
+    };
+    const Case cases[] = {
+        {{300, 555.612427f}, 0}, {{300, 715.308411f}, 0}, {{300, 555.62f}, 1},  {{300, 715.3f}, 1},
+        {{700, 544.668762f}, 0}, {{700, 719.361633f}, 0}, {{700, 544.67f}, 2},  {{700, 719.36f}, 2},
+        {{200, 329.038635f}, 0}, {{200, 531.698547f}, 0}, {{200, 329.04f}, 3},  {{200, 531.69f}, 3},
+        {{700, 340.955048f}, 0}, {{700, 530.644714f}, 0}, {{700, 340.96f}, 4},  {{700, 530.64f}, 4},
+        {{800, 66.47245f}, 0},   {{800, 316.06839f}, 0},  {{800, 66.48f}, 5},   {{800, 316.06f}, 5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstHit(c.p), c.choice) << c.p.x << "," << c.p.y;
 }
 
 TEST(LevelScreenArea, UnknownLevelsHaveNoScene) {
@@ -230,6 +254,9 @@ TEST_F(LevelScreenTest, TouchOnAnAreaEdgeChoosesNothing) {
         {{23.832806f, 400}, 0},   {{433.043701f, 400}, 0},   {{617.869568f, 400}, 0},
         {{959.310974f, 400}, 0},  {{610.89801f, 200}, 0},    {{1002.274841f, 200}, 0},
         {{23.84f, 400}, 3},       {{959.3f, 400}, 4},        {{kNowhere}, 0},
+        // The left and right edges of the two upper areas, each with a point just inside.
+        {{105.54528f, 600}, 0},   {{506.97403f, 600}, 0},    {{106, 600}, 1},
+        {{519.944275f, 600}, 0},  {{928.344543f, 600}, 0},   {{928.3f, 600}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.p.x) + "," + std::to_string(c.p.y));
