@@ -65,6 +65,8 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     uint64_t pass() const { return pass_; }
+    // Order of arrival among siblings (equal z draws in this order); only needs to grow.
+    uint64_t nextArrival() { return ++arrivals_; }
     double time() const { return time_; }
     uint64_t frames() const { return frames_; }
     // Visits the running scene into a draw list in design points.
@@ -116,6 +118,7 @@ private:
     bool stats_ = false;
     bool animating_ = true;
     uint64_t pass_ = 0;
+    uint64_t arrivals_ = 0;
     uint64_t frames_ = 0;
     double time_ = 0;
 

@@ -14,10 +14,7 @@
 namespace eng {
 
 namespace {
-uint64_t nextArrival() {
-    static uint64_t counter = 0;  // order of arrival only needs to be monotonic
-    return ++counter;
-}
+uint64_t nextArrival() { return Director::get().nextArrival(); }
 }  // namespace
 
 Node::Node() { arrival_ = nextArrival(); }
