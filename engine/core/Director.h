@@ -20,6 +20,7 @@ class AudioEngine;
 class Compositor;
 class DrawList;
 class FileUtils;
+class HttpClient;
 class NativeBridge;
 class Scene;
 class SettingsStore;
@@ -96,6 +97,7 @@ public:
     void setDeviceLanguage(std::string code) { language_ = std::move(code); }
 
 private:
+    friend class HttpClient;
     Director();
     ~Director();
     void deliverInput();
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<NativeBridge> native_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<Compositor> compositor_;
+    std::unique_ptr<HttpClient> http_;
     Random random_;
     std::string language_ = "en";
 };

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Director.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 namespace eng {
 
 namespace {
-HttpClient* g_client = nullptr;  // the engine's single client, like the Director
 std::once_flag g_curlInit;       // libcurl wants its global set-up exactly once per process
 
 struct Transfer {
@@ -33,17 +34,17 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 }  // namespace
 
+// The client belongs to the Director, like every other engine service; these forward to it.
 HttpClient& HttpClient::get() {
-    if (!g_client) g_client = new HttpClient();
-    return *g_client;
+    Director& d = Director::get();
+    if (!d.http_) d.http_.reset(new HttpClient());
+    return *d.http_;
 }
 
-bool HttpClient::exists() { return g_client != nullptr; }
+bool HttpClient::exists() { return Director::exists() && Director::get().http_ != nullptr; }
 
 void HttpClient::destroy() {
-    HttpClient* c = g_client;
-    g_client = nullptr;
-    delete c;
+    if (Director::exists()) Director::get().http_.reset();
 }
 
 HttpClient::HttpClient() {

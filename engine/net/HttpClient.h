@@ -25,7 +25,7 @@ namespace eng {
 // that file should be able to make the game read local files or talk through another host.
 class HttpClient {
 public:
-    // The engine's single client, made on first use.
+    // The engine's client (owned by the Director), made on first use.
     static HttpClient& get();
     static bool exists();
     // Stops the worker (a transfer in flight is aborted) and drops the requests that have not
@@ -47,9 +47,11 @@ public:
     // Bodies longer than this are cut (the analytics answers are tiny).
     static constexpr size_t kMaxBody = 1 << 20;
 
+    // Stops the worker; the Director, which owns the client, calls it through destroy().
+    ~HttpClient();
+
 private:
     HttpClient();
-    ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
