@@ -18,5 +18,7 @@ bool makeParentDirs(const std::string& path);
 bool fileExists(const std::string& path);
 // Every "*.txt" directly inside `dir`, sorted by name.
 std::vector<std::string> textFilesIn(const std::string& dir);
+// Text made safe for XML element content and attribute values.
+std::string escapeXml(const std::string& s);
 
 }  // namespace pw::assets

@@ -1,4 +1,5 @@
 #include "assets/generator/Localisation.h"
+#include "assets/generator/Files.h"
 
 #include <sstream>
 
@@ -25,18 +26,6 @@ std::vector<std::string> cells(const std::string& s) {
     return out;
 }
 
-std::string escapeXml(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 int toInt(const std::string& s, int fallback) {
     try {

@@ -1,4 +1,5 @@
 #include "assets/generator/Particle.h"
+#include "assets/generator/Files.h"
 
 #include <map>
 #include <sstream>
@@ -98,19 +99,6 @@ const Style* findStyle(const std::string& name) {
     return nullptr;
 }
 
-std::string escapeXml(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 

@@ -77,15 +77,11 @@ struct LogCapture {
 
 struct Actions : ::testing::Test {
     Harness h{HarnessOptions{}};
-    RefPtr<Scene> scene;
-    RefPtr<Layer> layer;
+    Layer* layer = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(h.launch());
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer.get());
-        Director::get().runWithScene(scene.get());
+        layer = h.runPlainScene();
     }
     RefPtr<Node> node(Vec2 at = {}) {
         auto n = Node::create();

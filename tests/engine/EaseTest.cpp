@@ -104,14 +104,10 @@ TEST(Ease, KnownShapes) {
 namespace {
 struct EasedActions : ::testing::Test {
     Harness h{HarnessOptions{}};
-    RefPtr<Scene> scene;
-    RefPtr<Layer> layer;
+    Layer* layer = nullptr;
     void SetUp() override {
         ASSERT_TRUE(h.launch());
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer.get());
-        Director::get().runWithScene(scene.get());
+        layer = h.runPlainScene();
     }
 };
 }  // namespace

@@ -24,16 +24,12 @@ private:
 
 struct Timers : ::testing::Test {
     Harness h{HarnessOptions{}};
-    RefPtr<Scene> scene;
-    RefPtr<Layer> layer;
+    Layer* layer = nullptr;
     std::vector<uint64_t> fired;  // frame numbers of the calls
 
     void SetUp() override {
         ASSERT_TRUE(h.launch());
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer.get());
-        Director::get().runWithScene(scene.get());
+        layer = h.runPlainScene();
     }
     uint64_t now() const { return Director::get().frames(); }
     std::function<void(float)> record() {
