@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/extras/StickerView.h"
+#include "game/hospital/P2_Docter_view.h"
 
 namespace {
 
@@ -14,9 +16,9 @@ using SceneMaker = eng::RefPtr<eng::Scene> (*)();
 // under 1) and nothing else has to change.
 SceneMaker makerFor(int32_t runningView) {
     switch (runningView) {
-        case 1: return nullptr;  // Hospital: P2_Docter_view
+        case 1: return &P2_Docter_view::scene;  // Hospital
         case 2: return nullptr;  // Clean Desk: Desk_CleanUp_View
-        case 3: return nullptr;  // Stickers: StickerView
+        case 3: return &StickerView::scene;  // Stickers
         case 4: return nullptr;  // Kitchen: ToastBreadView
         case 5: return nullptr;  // Tea Party: DustRemoveView
         default: return nullptr;
