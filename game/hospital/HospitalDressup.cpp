@@ -10,5 +10,7 @@ void HospitalDressup::touchBegan(eng::Vec2) {}
 void HospitalDressup::eyesRemember() {}
 void HospitalDressup::eyesFollow(eng::Vec2) {}
 void HospitalDressup::eyesCentre() {}
+void HospitalDressup::hideOverlays() {}
+void HospitalDressup::showOverlays() {}
 eng::Node* HospitalDressup::cameraButton() const { return nullptr; }
 eng::Layer* HospitalDressup::dressupLayer() const { return nullptr; }

@@ -51,6 +51,11 @@ public:
     void eyesFollow(eng::Vec2 finger);
     void eyesCentre();
 
+    // The phase's own controls (category panel, item columns, page buttons, camera button),
+    // hidden from the share picture and shown again after it.
+    void hideOverlays();
+    void showOverlays();
+
     // The camera button the camera overlay re-arms.
     eng::Node* cameraButton() const;
     // The dress-up layer (for the share and tests).
