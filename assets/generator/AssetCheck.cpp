@@ -104,6 +104,12 @@ bool checkSkeleton(const std::string& dir, const Entry& e, std::string& why) {
             return false;
         }
     }
+    for (const std::string& b : promisedBones(e)) {
+        if (data->findBone(b) < 0) {
+            why = "no bone '" + b + "'";
+            return false;
+        }
+    }
     return true;
 }
 

@@ -42,19 +42,24 @@ bool readPictureRecipe(const Entry& entry, PictureRecipe& out, std::string& why)
         return false;
     }
     out.label = entry.get("label", "yes") != "no";
-    if (entry.has("hole")) {
-        std::stringstream list(entry.get("hole"));
+    for (const char* key : {"hole", "area"}) {
+        if (!entry.has(key)) continue;
+        const bool isArea = std::string(key) == "area";
+        std::vector<float>& into = isArea ? out.options.area : out.options.hole;
+        std::stringstream list(entry.get(key));
         std::string part;
-        while (std::getline(list, part, ',')) {
+        bool ok = true;
+        while (ok && std::getline(list, part, ',')) {
             try {
-                out.options.hole.push_back(std::stof(part));
+                size_t used = 0;
+                into.push_back(std::stof(part, &used));
+                ok = used == part.size() && std::isfinite(into.back());
             } catch (...) {
-                why = "hole=x,y,w,h takes four numbers";
-                return false;
+                ok = false;
             }
         }
-        if (out.options.hole.size() != 4) {
-            why = "hole=x,y,w,h takes four numbers";
+        if (!ok || into.size() != 4 || (isArea && (into[2] < 1 || into[3] < 1 || into[2] > 8192 || into[3] > 8192))) {
+            why = std::string(key) + "=x,y,w,h takes four numbers" + (isArea ? " (w and h from 1 to 8192)" : "");
             return false;
         }
     }
@@ -89,7 +94,20 @@ void printName(Canvas& canvas, const std::string& text, const LabelSpot& spot, R
 eng::Image drawPicture(const PictureRecipe& recipe, const std::string& labelText, eng::TextRenderer& text) {
     Canvas canvas(recipe.width, recipe.height);
     LabelSpot spot;
-    drawShape(canvas, recipe.shape, recipe.colour, recipe.options, spot);
+    const std::vector<float>& area = recipe.options.area;
+    if (area.size() == 4) {
+        // The shape is drawn in its own canvas of the area's size and laid in place.
+        Canvas part(static_cast<int>(std::lround(area[2])), static_cast<int>(std::lround(area[3])));
+        drawShape(part, recipe.shape, recipe.colour, recipe.options, spot);
+        int left = static_cast<int>(std::lround(area[0] - area[2] / 2));
+        int top = static_cast<int>(std::lround(recipe.height - area[1] - area[3] / 2));
+        canvas.over(part.image(), left, top);
+        spot.x = std::clamp(spot.x + left, 0.0f, static_cast<float>(recipe.width));
+        spot.y = std::clamp(spot.y + top, 0.0f, static_cast<float>(recipe.height));
+        spot.maxWidth = std::min(spot.maxWidth, static_cast<float>(recipe.width));
+    } else {
+        drawShape(canvas, recipe.shape, recipe.colour, recipe.options, spot);
+    }
     if (recipe.label) printName(canvas, labelText, spot, recipe.colour, text);
     return canvas.take();
 }

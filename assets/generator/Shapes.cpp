@@ -3,81 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/generator/Distance.h"
+#include "assets/generator/ObjectShapes.h"
+
 namespace pw::assets {
 
-namespace {
-
-struct Pt {
-    float x, y;
-};
-
-constexpr float kPi = 3.14159265358979f;
-
-float sdBox(float px, float py, float cx, float cy, float hw, float hh) {
-    float dx = std::fabs(px - cx) - hw, dy = std::fabs(py - cy) - hh;
-    float ox = std::max(dx, 0.0f), oy = std::max(dy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(dx, dy), 0.0f);
-}
-
-float sdRoundBox(float px, float py, float cx, float cy, float hw, float hh, float r) {
-    r = std::min({r, hw, hh});
-    return sdBox(px, py, cx, cy, hw - r, hh - r) - r;
-}
-
-// Not exact away from the edge, but exact enough on it for a one-pixel antialiased border.
-float sdEllipse(float px, float py, float cx, float cy, float rx, float ry) {
-    if (rx <= 0 || ry <= 0) return 1e9f;
-    float nx = (px - cx) / rx, ny = (py - cy) / ry;
-    float k = std::sqrt(nx * nx + ny * ny);
-    if (k == 0) return -std::min(rx, ry);
-    float gx = nx / rx, gy = ny / ry;
-    float grad = std::sqrt(gx * gx + gy * gy) / k;
-    return (k - 1) / std::max(grad, 1e-6f);
-}
-
-float sdCapsule(float px, float py, Pt a, Pt b, float r) {
-    float bax = b.x - a.x, bay = b.y - a.y;
-    float pax = px - a.x, pay = py - a.y;
-    float len2 = bax * bax + bay * bay;
-    float t = len2 > 0 ? std::clamp((pax * bax + pay * bay) / len2, 0.0f, 1.0f) : 0.0f;
-    float dx = pax - bax * t, dy = pay - bay * t;
-    return std::sqrt(dx * dx + dy * dy) - r;
-}
-
-float sdPolygon(float px, float py, const std::vector<Pt>& v) {
-    float best = 1e18f;
-    bool inside = false;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
-        float wx = px - v[i].x, wy = py - v[i].y;
-        float len2 = ex * ex + ey * ey;
-        float t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
-        float dx = wx - ex * t, dy = wy - ey * t;
-        best = std::min(best, dx * dx + dy * dy);
-        if ((v[i].y > py) != (v[j].y > py) && px < ex * (py - v[i].y) / ey + v[i].x) inside = !inside;
-    }
-    float d = std::sqrt(best);
-    return inside ? -d : d;
-}
-
-std::vector<Pt> starPoints(float cx, float cy, float rx, float ry, int points, float innerRatio) {
-    std::vector<Pt> v;
-    for (int i = 0; i < points * 2; ++i) {
-        float a = -kPi / 2 + i * kPi / points;
-        float k = (i % 2 == 0) ? 1.0f : innerRatio;
-        v.push_back({cx + std::cos(a) * rx * k, cy + std::sin(a) * ry * k});
-    }
-    return v;
-}
-
-}  // namespace
+using namespace distance;
 
 const std::vector<std::string>& shapeNames() {
     static const std::vector<std::string> names = {
         "rect", "roundrect", "pill", "ellipse", "ring", "star", "triangle", "diamond", "arrow",
         "hand", "tree", "cloud", "hill", "frame", "rays", "glow",
     };
-    return names;
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> n = names;
+        for (const std::string& o : objectShapeNames()) n.push_back(o);
+        return n;
+    }();
+    return all;
 }
 
 bool isShape(const std::string& name) {
@@ -188,7 +131,7 @@ bool drawShape(Canvas& c, const std::string& shape, Rgba colour, const ShapeOpti
         c.glow(colour);
         label.maxWidth = 0;
     } else {
-        return false;
+        return drawObjectShape(c, shape, colour, label);
     }
     return true;
 }

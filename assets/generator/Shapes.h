@@ -9,6 +9,9 @@ namespace pw::assets {
 // Extra numbers a shape may take from its manifest line (`hole=`), already parsed.
 struct ShapeOptions {
     std::vector<float> hole;  // frame: centre x, centre y (from the bottom left), width, height
+    // Any shape: drawn only in this box (centre x, centre y from the bottom left, width,
+    // height), which may reach past the picture's edges; the rest of the picture stays clear.
+    std::vector<float> area;
 };
 
 // Where the name print goes, in picture pixels (x right, y down).

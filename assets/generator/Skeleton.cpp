@@ -26,6 +26,7 @@ struct Part {
     float w = 0, h = 0;          // picture size
     float ax = 0, ay = 0;        // picture centre in the bone's space
     Rgba colour;
+    bool label = true;           // small parts (eyes, mouth) carry no name print
 };
 
 struct Figure {
@@ -95,6 +96,54 @@ Figure bird(float H, Rgba c) {
     f.drawOrder = {"wing_back", "body", "head", "wing_front"};
     f.roles = {{"root", "root"}, {"core", "body"}, {"body", "body"}, {"head", "head"},
                {"wing_l", "wing_back"}, {"wing_r", "wing_front"}};
+    return f;
+}
+
+// A girl sitting on a chair, seen from the front: lower legs hanging down to the floor, the
+// right knee in front, a big head leaning to her right. Made for close-ups where the camera
+// looks at her leg and then slides up to her face; the numbers are the places where a scene
+// treats her (see the manifest line), in thousandths of the height.
+Figure seated(float H, Rgba c) {
+    const float u = H / 1000.0f;
+    Figure f;
+    f.height = H;
+    Rgba skin = skinTone();
+    Rgba hair{121, 72, 48, 255};
+    f.parts = {
+        {"root", "", 0, 0, "", 0, 0, 0, 0, c},
+        {"hip", "root", -23 * u, 889 * u, "roundrect", 333 * u, 144 * u, 0, 0, c},
+        {"leg_l", "hip", -72 * u, -56 * u, "pill", 144 * u, 633 * u, 0, -283 * u, skin},
+        {"leg_r", "hip", 72 * u, -56 * u, "pill", 144 * u, 633 * u, 0, -283 * u, skin},
+        {"torso", "hip", -28 * u, 0, "roundrect", 267 * u, 200 * u, -17 * u, 100 * u, shade(c, 1.15f)},
+        {"arm_l", "torso", -139 * u, 178 * u, "pill", 78 * u, 240 * u, 0, -110 * u, skin},
+        {"arm_r", "torso", 111 * u, 178 * u, "pill", 78 * u, 240 * u, 0, -110 * u, skin},
+        {"head", "torso", -44 * u, 144 * u, "ellipse", 356 * u, 356 * u, -39 * u, 111 * u, skin},
+        {"hair", "head", 0, 0, "ellipse", 400 * u, 330 * u, -39 * u, 160 * u, hair},
+        {"mouth", "head", 0, 0, "pill", 80 * u, 24 * u, -39 * u, 6 * u, {200, 70, 80, 255}, false},
+    };
+    f.drawOrder = {"leg_l", "leg_r", "arm_l", "torso", "hip", "hair", "head", "mouth", "arm_r"};
+    f.roles = {{"root", "root"}, {"core", "hip"}, {"body", "torso"}, {"head", "head"},
+               {"arm_l", "arm_l"}, {"arm_r", "arm_r"}, {"leg_l", "leg_l"}, {"leg_r", "leg_r"}};
+    return f;
+}
+
+// A head on a neck, for a character whose body is a separate picture that clothes are laid
+// over. The root is where the neck meets the body; the figure has no "root" role, so a hop
+// tilts the head instead of lifting it off the body.
+Figure head(float H, Rgba c) {
+    const float u = H / 1000.0f;
+    Figure f;
+    f.height = H;
+    Rgba skin = skinTone();
+    f.parts = {
+        {"root", "", 0, 0, "", 0, 0, 0, 0, c},
+        {"neck", "root", 0, 0, "pill", 90 * u, 90 * u, 0, 20 * u, skin},
+        {"head", "neck", 0, 40 * u, "ellipse", 270 * u, 280 * u, 0, 110 * u, skin},
+        {"hair", "head", 0, 0, "ellipse", 310 * u, 250 * u, 0, 150 * u, c},
+        {"mouth", "head", 0, 0, "pill", 70 * u, 22 * u, 0, 45 * u, {200, 70, 80, 255}, false},
+    };
+    f.drawOrder = {"neck", "hair", "head", "mouth"};
+    f.roles = {{"core", "neck"}, {"body", "neck"}, {"head", "head"}};
     return f;
 }
 
@@ -174,6 +223,20 @@ void blink(AnimationBuilder& a, float H) {
     a.rotate("arm_r", {{0, 0}, {0.5f, 25}, {1, 0}, {3, 0}});
 }
 
+// Eyes closing now and then, nothing else moving: a patient told to keep still.
+void stillBlink(AnimationBuilder& a, float) {
+    a.scale("head", {{{0, 1, 1}}, {{1.4f, 1, 1}}, {{1.5f, 1.03f, 0.9f}}, {{1.6f, 1, 1}}, {{3, 1, 1}}});
+}
+
+// A short flinch: the head shakes, the body jerks back, the arms come up.
+void wince(AnimationBuilder& a, float) {
+    a.rotate("head", {{0, 0}, {0.1f, 8}, {0.2f, -8}, {0.3f, 6}, {0.4f, -6}, {0.5f, 0}, {0.8f, 0}});
+    a.rotate("body", {{0, 0}, {0.1f, -5}, {0.5f, -5}, {0.8f, 0}});
+    a.rotate("arm_l", {{0, 0}, {0.15f, -35}, {0.6f, -35}, {0.8f, 0}});
+    a.rotate("arm_r", {{0, 0}, {0.15f, 35}, {0.6f, 35}, {0.8f, 0}});
+    a.scale("head", {{{0, 1, 1}}, {{0.1f, 1.04f, 0.94f}}, {{0.5f, 1.04f, 0.94f}}, {{0.8f, 1, 1}}});
+}
+
 void talk(AnimationBuilder& a, float H) {
     sway(a, H);
     std::vector<std::array<float, 3>> keys;
@@ -251,6 +314,8 @@ const std::vector<MotionDef>& motions() {
     static const std::vector<MotionDef> all = {
         {"sway", sway, 3},
         {"blink", blink, 3},
+        {"still_blink", stillBlink, 3},
+        {"wince", wince, 0.8f},
         {"talk", talk, 3},
         {"talk_blink", talkBlink, 3},
         {"look_left", look(-40, 0, 10), 1.5f},
@@ -284,6 +349,39 @@ std::vector<std::string> splitList(const std::string& text) {
         if (!item.empty()) out.push_back(item);
     }
     return out;
+}
+
+// "NAME@PART" or "NAME@PART:X:Y": a bone on a part, X and Y (thousandths of the height) from
+// the part's picture centre. Without a part it sits on the root. (Commas separate the items.)
+struct Placement {
+    std::string name, part = "root";
+    float dx = 0, dy = 0;
+};
+
+bool parsePlacement(const std::string& item, Placement& out) {
+    out = Placement{};
+    size_t at = item.find('@');
+    out.name = item.substr(0, at);
+    if (out.name.empty()) return false;
+    if (at == std::string::npos) return true;
+    std::string rest = item.substr(at + 1);
+    size_t colon = rest.find(':');
+    out.part = rest.substr(0, colon);
+    if (out.part.empty()) return false;
+    if (colon == std::string::npos) return true;
+    std::string numbers = rest.substr(colon + 1);
+    size_t comma = numbers.find(':');
+    if (comma == std::string::npos) return false;
+    try {
+        size_t a = 0, b = 0;
+        std::string xs = numbers.substr(0, comma), ys = numbers.substr(comma + 1);
+        out.dx = std::stof(xs, &a);
+        out.dy = std::stof(ys, &b);
+        if (a != xs.size() || b != ys.size()) return false;
+    } catch (...) {
+        return false;
+    }
+    return std::isfinite(out.dx) && std::isfinite(out.dy);
 }
 
 struct Packed {
@@ -336,7 +434,7 @@ std::string defaultMotion(const std::string& n) {
         {"Idle_Right", "look_right"}, {"Idle_Up", "look_up"},     {"Idle_Down", "look_down"},
         {"Happy", "hop"},          {"Happy_Left", "hop_left"},    {"Happy_Right", "hop_right"},
         {"Happy_Down", "hop_down"}, {"Tap1", "spin"},             {"Tap2", "pulse"},
-        {"Fly", "flap"},           {"Idle_Round", "roll"},
+        {"Fly", "flap"},           {"Idle_Round", "roll"},        {"Pain", "wince"},
     };
     auto it = byName.find(n);
     return it == byName.end() ? std::string() : it->second;
@@ -350,7 +448,14 @@ std::vector<std::string> promisedAnimations(const Entry& entry) {
 
 std::vector<std::string> promisedExtras(const Entry& entry) {
     std::vector<std::string> out;
-    for (const std::string& item : splitList(entry.get("extras"))) out.push_back(item.substr(0, item.find('@')));
+    for (const char* key : {"extras", "eyes"})
+        for (const std::string& item : splitList(entry.get(key))) out.push_back(item.substr(0, item.find('@')));
+    return out;
+}
+
+std::vector<std::string> promisedBones(const Entry& entry) {
+    std::vector<std::string> out;
+    for (const std::string& item : splitList(entry.get("bones"))) out.push_back(item.substr(0, item.find('@')));
     return out;
 }
 
@@ -376,28 +481,52 @@ bool makeSkeleton(const Entry& entry, eng::TextRenderer& text, SkeletonFiles& ou
     else if (kind == "balloon") fig = person(H, colour, true);
     else if (kind == "sun") fig = sun(H, colour);
     else if (kind == "bird") fig = bird(H, colour);
+    else if (kind == "seated") fig = seated(H, colour);
+    else if (kind == "head") fig = head(H, colour);
     else {
-        why = "unknown figure '" + kind + "' (person, balloon, sun, bird)";
+        why = "unknown figure '" + kind + "' (person, balloon, sun, bird, seated, head)";
         return false;
     }
 
-    // Named bones and slots the scenes look up: a small marked picture on the given part.
-    for (const std::string& item : splitList(entry.get("extras"))) {
-        size_t at = item.find('@');
-        std::string name = item.substr(0, at);
-        std::string parent = at == std::string::npos ? "root" : item.substr(at + 1);
-        auto host = std::find_if(fig.parts.begin(), fig.parts.end(), [&](const Part& p) { return p.name == parent; });
-        if (host == fig.parts.end()) {
-            why = "extra '" + name + "' sits on unknown part '" + parent + "'";
-            return false;
+    // Named bones and slots the scenes look up. `extras` get a small marked picture, `eyes` a
+    // white and a dark ball (a slot the scene swaps the ball picture into), `bones` nothing.
+    for (const char* key : {"extras", "eyes", "bones"}) {
+        const std::string list = key;
+        for (const std::string& item : splitList(entry.get(list))) {
+            Placement at;
+            if (!parsePlacement(item, at)) {
+                why = list + " item '" + item + "' must be NAME@PART or NAME@PART:X:Y";
+                return false;
+            }
+            auto host = std::find_if(fig.parts.begin(), fig.parts.end(), [&](const Part& p) { return p.name == at.part; });
+            if (host == fig.parts.end()) {
+                why = "extra '" + at.name + "' sits on unknown part '" + at.part + "'";
+                return false;
+            }
+            auto clashes = [&](const std::string& n) {
+                return std::any_of(fig.parts.begin(), fig.parts.end(), [&](const Part& p) { return p.name == n; });
+            };
+            const std::string white = at.name + "_white";
+            if (clashes(at.name) || (list == "eyes" && clashes(white))) {
+                why = "extra '" + at.name + "' clashes with a part of the figure";
+                return false;
+            }
+            const float x = host->ax + at.dx * H / 1000.0f, y = host->ay + at.dy * H / 1000.0f;
+            const std::string parent = host->name;
+            if (list == "extras") {
+                float side = H * 0.09f;
+                fig.parts.push_back({at.name, parent, x, y, "star", side, side, 0, 0, colourForName(at.name)});
+                fig.drawOrder.push_back(at.name);
+            } else if (list == "eyes") {
+                // The white has its own bone so that the ball, moved by the scene, slides over it.
+                fig.parts.push_back({white, parent, x, y, "ellipse", H * 0.062f, H * 0.053f, 0, 0, {255, 255, 255, 255}, false});
+                fig.parts.push_back({at.name, parent, x, y, "ellipse", H * 0.03f, H * 0.03f, 0, 0, {62, 39, 35, 255}, false});
+                fig.drawOrder.push_back(white);
+                fig.drawOrder.push_back(at.name);
+            } else {
+                fig.parts.push_back({at.name, parent, x, y, "", 0, 0, 0, 0, colour});
+            }
         }
-        if (std::any_of(fig.parts.begin(), fig.parts.end(), [&](const Part& p) { return p.name == name; })) {
-            why = "extra '" + name + "' clashes with a part of the figure";
-            return false;
-        }
-        float side = H * 0.09f;
-        fig.parts.push_back({name, parent, host->ax, host->ay, "star", side, side, 0, 0, colourForName(name)});
-        fig.drawOrder.push_back(name);
     }
 
     std::vector<std::string> anims = splitList(entry.get("anims"));
@@ -428,7 +557,7 @@ bool makeSkeleton(const Entry& entry, eng::TextRenderer& text, SkeletonFiles& ou
         Canvas piece(at.w, at.h);
         LabelSpot spot;
         drawShape(piece, p.shape, p.colour, {}, spot);
-        printName(piece, p.name, spot, p.colour, text);
+        if (p.label) printName(piece, p.name, spot, p.colour, text);
         page.over(piece.image(), at.x, at.y);
         atlas << p.name << "\n  rotate: false\n  xy: " << at.x << ", " << at.y << "\n  size: " << at.w << ", " << at.h
               << "\n  orig: " << at.w << ", " << at.h << "\n  offset: 0, 0\n  index: -1\n";

@@ -13,11 +13,15 @@ namespace pw::assets {
 
 // A stand-in character: a figure of a few parts, each part a bone with one picture, and one
 // animation per name the scenes play. From its manifest line:
-//     skeleton "NAME" figure=person|balloon|sun|bird height=H anims=Idle,Idle_Eb,Tap2:pulse
-//              extras=pato@torso,band_aid@leg_r colour=#RRGGBB
+//     skeleton "NAME" figure=person|balloon|sun|bird|seated|head height=H anims=Idle,Idle_Eb,Tap2:pulse
+//              extras=pato@torso,band_aid@leg_r eyes=L_Eye@head:-55:15 bones=Cap@head:-35:143
+//              colour=#RRGGBB
 // An animation's motion follows its name (Idle sways, Happy hops, Tap1 spins, Fly flaps...);
-// `Name:motion` picks another. `extras` adds a bone and a slot of that name on a part, for
-// names the code looks up. Animations keep the listed order: the first one is the default.
+// `Name:motion` picks another. Animations keep the listed order: the first one is the default.
+// Names the code looks up, each NAME@PART with an optional :X:Y from the part's picture centre
+// (in thousandths of the height): `extras` adds a bone and a slot with a small marked picture,
+// `eyes` a bone and a slot showing a dark eye ball over a white (NAME_white), for scenes that
+// swap the ball's picture, and `bones` a bone alone, for pictures a scene pins to it.
 struct SkeletonFiles {
     std::string json;
     std::string atlas;
@@ -33,6 +37,8 @@ bool makeSkeleton(const Entry& entry, eng::TextRenderer& text, SkeletonFiles& ou
 
 // The animation and extra names the manifest line promises, for the pack check.
 std::vector<std::string> promisedAnimations(const Entry& entry);
+// Names that are a bone and a slot (extras, eyes), and names that are only a bone (bones).
 std::vector<std::string> promisedExtras(const Entry& entry);
+std::vector<std::string> promisedBones(const Entry& entry);
 
 }  // namespace pw::assets

@@ -1,10 +1,271 @@
-// Placeholder until the overlay lands.
 #include "game/extras/CameraView.h"
 
-eng::RefPtr<CameraView> CameraView::create() { return nullptr; }
-bool CameraView::init() { return false; }
-void CameraView::TakePhoto() {}
-void CameraView::PhotoCapture() {}
-void CameraView::onTouchesBegan(const std::vector<eng::Touch*>&) {}
-void CameraView::onTouchesMoved(const std::vector<eng::Touch*>&) {}
-void CameraView::onTouchesEnded(const std::vector<eng::Touch*>&) {}
+#include <cmath>
+#include <cstdio>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "game/extras/CameraOwner.h"
+#include "game/panel/SettingPanel.h"
+#include "game/shell/Globals.h"
+#include "game/shell/demoClass.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/ViewFactory.h"
+
+namespace {
+
+constexpr char kBackground[] = "camera_bg.png";
+constexpr char kFramePattern[] = "camera_bg%d.png";
+constexpr char kFlash[] = "CV_white_flash.png";
+constexpr char kCloseButton[] = "setting_prev.png";
+constexpr char kClickSound[] = "camera click.mp3";
+constexpr char kTapSound[] = "tap button.mp3";
+constexpr const char* kVoices[] = {"wow what a great picture.mp3", "wow thats nice.mp3", "thats nice.mp3"};
+
+constexpr int kHospital = 1;
+constexpr int kCameraReady = 255;
+
+// Drawing orders in the strip and on the overlay.
+constexpr int kFrameZ = 1;
+constexpr int kSecondFrameZ = 5;
+constexpr int kFlashZ = 100;
+constexpr int kEarlierPhotoZ = 500;
+constexpr int kSavedPhotoZ = 1000;
+constexpr int kTargetZ = 1500;
+constexpr int kCloseZ = 10000;
+
+constexpr float kOutOfSight = 10000;
+constexpr float kCaptureDelay = 1.5f;
+
+bool inHospital() { return Running_View == kHospital; }
+
+void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
+
+eng::RefPtr<eng::Sprite> fullScreenPicture(const std::string& file) {
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create(file);
+    s->setPosition(layout::centre());
+    s->setScale(POSX(), POSY());
+    return s;
+}
+
+}  // namespace
+
+eng::RefPtr<CameraView> CameraView::create() { return view::build<CameraView>(); }
+
+CameraView::~CameraView() {
+    // A closed overlay already handed the flag back; a newer overlay may own it by now.
+    if (!closed_) isCameraOpen = false;
+}
+
+std::string CameraView::photoFileName(int number) {
+    char name[48];
+    std::snprintf(name, sizeof name, kPhotoFilePattern, number);
+    return name;
+}
+
+bool CameraView::init() {
+    if (!SceneFrame::init()) return false;
+    setKeypadEnabled(true);
+    setTouchEnabled(true);
+    isCameraOpen = true;
+
+    background_ = fullScreenPicture(kBackground);
+    // The tall narrow screens' background is drawn for them already.
+    if (isIphone5) background_->setScale(1);
+    addChild(background_.get());
+
+    strip_ = eng::Layer::create();
+    strip_->setPosition(0, 0);
+    addChild(strip_.get());
+
+    char name[32];
+    std::snprintf(name, sizeof name, kFramePattern, 1);
+    frame1_ = fullScreenPicture(name);
+    strip_->addChild(frame1_.get(), kFrameZ);
+    std::snprintf(name, sizeof name, kFramePattern, 2);
+    frame2_ = fullScreenPicture(name);
+    strip_->addChild(frame2_.get(), kFrameZ);
+    strip_->reorderChild(frame2_.get(), kSecondFrameZ);
+    frame2_->setScaleY(1.1f * POSY());
+
+    flash_ = fullScreenPicture(kFlash);
+    flash_->setVisible(false);
+    strip_->addChild(flash_.get(), kFlashZ);
+    return true;
+}
+
+std::string CameraView::save(eng::RenderTexture* target, const std::string& name) {
+    const std::string path = eng::Director::get().files().writableFullPath(name);
+    if (path.empty() || !target->saveToFile(name)) {
+        eng::log::error("CameraView: the picture \"" + name + "\" could not be saved");
+        return "";
+    }
+    eng::log::info("Image Captured Successfully " + path);
+    return path;
+}
+
+void CameraView::TakePhoto() {
+    eng::Director& director = eng::Director::get();
+    // The pictures read back below must come from their new files, never from an earlier
+    // picture of the same name still in the cache.
+    director.textureCache().removeAll();
+
+    snapshotTarget_ = eng::RenderTexture::create(static_cast<int>(My_ScreenSize.width), static_cast<int>(My_ScreenSize.height));
+    snapshotTarget_->setPosition(layout::centre());
+    strip_->addChild(snapshotTarget_.get(), kTargetZ);
+
+    eng::Node* scene = getParent();
+    if (!scene) {
+        eng::log::error("CameraView: TakePhoto with no scene under the overlay; nothing to photograph");
+    } else {
+        // The banner squeeze must not reach the photo, nor the overlay itself.
+        setVisible(false);
+        const float squeeze = scene->getScaleY();
+        scene->setScaleY(1.0f);
+        snapshotTarget_->begin();
+        snapshotTarget_->visit(scene);
+        snapshotTarget_->end();
+        scene->setScaleY(squeeze);
+        setVisible(true);
+    }
+
+    savedPath_ = scene ? save(snapshotTarget_.get(), kSnapshotFile) : "";
+    if (!savedPath_.empty()) {
+        snapshot_ = eng::Sprite::create(savedPath_);
+        if (isIphone5 || isIphone) {
+            snapshot_->setPosition(368, 284);
+            snapshot_->setScale(1.25f);
+        } else {
+            snapshot_->setPosition(372, 250);
+            snapshot_->setScale(0.6f);
+        }
+        frame1_->addChild(snapshot_.get());
+    }
+    snapshotTarget_->clear(eng::Color4B{0, 0, 0, 0});
+
+    frame1_->runAction(eng::RotateBy::create(0.5f, 360));
+    frame2_->runAction(eng::RotateBy::create(0.5f, 360));
+
+    playEffect(kClickSound);
+    flash_->runAction(eng::Sequence::create({eng::Show::create().get(), eng::Blink::create(0.2f, 2).get(), eng::Hide::create().get()}).get());
+
+    scheduleOnce("PhotoCapture", [this](float) { PhotoCapture(); }, kCaptureDelay);
+}
+
+void CameraView::PhotoCapture() {
+    eng::Director& director = eng::Director::get();
+    playEffect(kVoices[director.random().next32() % 3]);
+
+    photoTarget_ = eng::RenderTexture::create(static_cast<int>(1024 * POSX()), static_cast<int>(768 * POSY()));
+    photoTarget_->setPosition(layout::centre());
+    strip_->addChild(photoTarget_.get(), kTargetZ);
+    photoTarget_->begin();
+    photoTarget_->visit(frame1_.get());
+    photoTarget_->visit(frame2_.get());
+    photoTarget_->end();
+
+    if (inHospital()) {
+        for (int i = 1; i <= count_photo; ++i) {
+            if (!photo_clecked) continue;
+            const std::string path = director.files().writableFullPath(photoFileName(i));
+            if (path.empty()) continue;
+            eng::RefPtr<eng::Sprite> earlier = eng::Sprite::create(path);
+            earlier->setScale(1);
+            earlier->setPosition(512 - kPhotoSpacing * static_cast<float>(i), layout::y(384));
+            strip_->addChild(earlier.get(), kEarlierPhotoZ);
+            earlierPhotos_.push_back(earlier);
+        }
+        ++count_photo;
+    }
+
+    const std::string name = photoFileName(count_photo);
+    director.textureCache().removeAll();
+    savedPath_ = save(photoTarget_.get(), name);
+    director.textureCache().removeAll();
+    if (!savedPath_.empty()) {
+        savedPhoto_ = eng::Sprite::create(savedPath_);
+        savedPhoto_->setScale(1);
+        savedPhoto_->setPosition(frame1_->getPosition());
+        savedPhoto_->setVisible(false);
+        strip_->addChild(savedPhoto_.get(), kSavedPhotoZ);
+    }
+
+    photoTarget_->setPosition(kOutOfSight, kOutOfSight);
+
+    if (inHospital()) makeCloseButton();
+
+    char line[48];
+    std::snprintf(line, sizeof line, "countPhoto===%d", count_photo);
+    eng::log::info(line);
+    // The host copies a file it is told about: only one that was really written.
+    if (!savedPath_.empty()) demoClass::saveToGallry(name);
+}
+
+void CameraView::makeCloseButton() {
+    if (closeButton_) return;
+    closeButton_ = eng::Sprite::create(kCloseButton);
+    closeButton_->setScale(LayoutScale());
+    closeButton_->setPosition(layout::point(700, 720));
+    addChild(closeButton_.get(), kCloseZ);
+}
+
+void CameraView::close() {
+    // The scene's nodes outlive this call; the overlay itself may not once it leaves its parent.
+    eng::RefPtr<CameraView> keep(this);
+    closed_ = true;
+    isCameraOpen = false;
+    if (auto* owner = dynamic_cast<CameraOwner*>(getParent())) {
+        if (eng::Node* button = owner->cameraButton()) button->setOpacity(kCameraReady);
+        else eng::log::error("CameraView: the scene lends no camera button to re-arm");
+        if (SettingPanel* panel = owner->settingPanel()) panel->SettingShow();
+    } else {
+        eng::log::error("CameraView: the scene under the overlay lends no camera button or settings panel");
+    }
+    playEffect(kTapSound);
+    removeFromParent();
+    photo_clecked = true;
+}
+
+void CameraView::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty() || !touches.front()) return;
+    touchStart_ = touches.front()->getLocation();
+    grabOffset_ = static_cast<int>(touchStart_.x - strip_->getPositionX());
+    touchPoint_ = convertToNodeSpace(touchStart_);
+    swiping_ = false;
+    if (!inHospital()) return;
+    if (closeButton_ && closeButton_->getBoundingBox().containsPoint(touchPoint_)) {
+        close();
+        return;
+    }
+    if (strip_->getBoundingBox().containsPoint(touchPoint_)) swipe_ = true;
+}
+
+void CameraView::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (!storeTouch(touches) || !inHospital() || !swipe_) return;
+    // Read in the same drawing coordinates as the grab offset, so that the strip stays under
+    // the finger even where the scene layer sits moved by the screen-class offset.
+    const eng::Vec2 finger = touches.front()->getLocation();
+    if (!swiping_) swiping_ = std::fabs(finger.x - touchStart_.x) >= kSwipeThreshold;
+    if (!swiping_) return;
+    strip_->setPositionX(finger.x - static_cast<float>(grabOffset_));
+    const float lastPhoto = static_cast<float>(count_photo - 1);
+    if (strip_->getPositionX() > kSwipeStep * lastPhoto) strip_->setPositionX(kSwipeStep * POSX() * lastPhoto);
+    if (strip_->getPositionX() < 0) strip_->setPositionX(0);
+}
+
+void CameraView::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    if (!storeTouch(touches)) return;
+    touchEnd_ = touchPoint_;
+    swiping_ = false;
+    char line[64];
+    std::snprintf(line, sizeof line, "ccp(POSX*%2.0f,POSY*%2.0f)", touchEnd_.x, touchEnd_.y);
+    eng::log::debug(line);
+}

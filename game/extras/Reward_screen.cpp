@@ -1,10 +1,174 @@
-// Placeholder until the popup lands.
 #include "game/extras/Reward_screen.h"
 
-eng::RefPtr<Reward_screen> Reward_screen::create() { return nullptr; }
-bool Reward_screen::init() { return false; }
-void Reward_screen::menu_Action(int) {}
-void Reward_screen::onTouchesBegan(const std::vector<eng::Touch*>&) {}
-void Reward_screen::onTouchesMoved(const std::vector<eng::Touch*>&) {}
-void Reward_screen::onTouchesEnded(const std::vector<eng::Touch*>&) {}
-void Reward_screen::onKeyBackClicked() {}
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/KeyDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/extras/StickerView.h"
+#include "game/shell/Globals.h"
+#include "game/shell/VexoMultiLanguageString.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/ViewFactory.h"
+#include "game/toolkit/skeleton/LabelFit.h"
+
+namespace {
+
+eng::RefPtr<eng::Menu> menuAt(eng::MenuItemImage* item, eng::Vec2 place) {
+    eng::RefPtr<eng::Menu> menu = eng::Menu::create(item);
+    menu->setPosition(place);
+    return menu;
+}
+
+}  // namespace
+
+Reward_screen::~Reward_screen() {
+    if (holdsRewardOn_ && Reward_On) {
+        eng::log::info("Reward_screen: destroyed while open; Reward_On cleared");
+        Reward_On = false;
+    }
+}
+
+eng::RefPtr<Reward_screen> Reward_screen::create() { return view::build<Reward_screen>(); }
+
+bool Reward_screen::init() {
+    if (!SceneFrame::init()) return false;
+    Reward_On = true;
+    holdsRewardOn_ = true;
+    setKeypadEnabled(false);
+    TouchOn();
+
+    addCover();
+    addRaysAndStar();
+    addButtons();
+    addTitle();
+
+    moveByScreenOffset();
+    sendScreenName("Reward_screen");
+    // Unlike the level scenes the popup takes the back key at once.
+    EnabledKeyBack();
+    scheduleUpdate();
+    return true;
+}
+
+void Reward_screen::addCover() {
+    cover_ = eng::MenuItemImage::create(kCoverPicture, kCoverPicture, [this](eng::Node*) { balnk_method(); });
+    cover_->setScale(2 * LayoutScale());
+    addChild(menuAt(cover_.get(), layout::point(kCoverPlace.x, kCoverPlace.y)).get(), 0);
+}
+
+void Reward_screen::addRaysAndStar() {
+    rays_ = eng::Sprite::create(kRaysPicture);
+    rays_->setPosition(layout::point(kRaysPlace.x, kRaysPlace.y));
+    rays_->setScale(LayoutScale());
+    addChild(rays_.get(), 0);
+    rays_->runAction(eng::RepeatForever::create(eng::RotateBy::create(kRaysTurnSeconds, kRaysTurn).get()).get());
+
+    star_ = eng::Sprite::create(kStarPicture);
+    star_->setPosition(layout::point(kStarPlace.x, kStarPlace.y));
+    star_->setScale(LayoutScale());
+    addChild(star_.get(), 0);
+}
+
+void Reward_screen::addButtons() {
+    auto onPress = [this](eng::Node* button) {
+        if (!button) {
+            eng::log::warn("Reward_screen: a button action without a button");
+            return;
+        }
+        menu_Action(button->getTag());
+    };
+
+    // No pressed picture: the normal one stays shown while a finger holds the button.
+    collect_ = eng::MenuItemImage::create(kCollectPicture, "", onPress);
+    collect_->setTag(kCollectTag);
+    collect_->setScale(LayoutScale());
+    addChild(menuAt(collect_.get(), layout::point(kCollectPlace.x, kCollectPlace.y)).get(), kButtonZ);
+
+    caption_ = eng::Label::createWithTTF(VexoMultiLanguageString(kCaptionKey), kFont, kCaptionSize, kCaptionBox);
+    // The English text is drawn for this box; translations may run longer.
+    if (LanguageID != kEnglish) wrapText(*caption_, kCaptionFit);
+    caption_->setPosition(collect_->getContentSize().width / 2, static_cast<float>(-30.0 * POSY()));
+    collect_->addChild(caption_.get(), 0);
+
+    close_ = eng::MenuItemImage::create(kClosePicture, "", onPress);
+    close_->setTag(kCloseTag);
+    close_->setScale(LayoutScale());
+    addChild(menuAt(close_.get(), layout::point(kClosePlace.x, kClosePlace.y)).get(), kButtonZ);
+}
+
+void Reward_screen::addTitle() {
+    title_ = eng::Label::createWithTTF(VexoMultiLanguageString(kTitleKey), kFont, kTitleSize);
+    title_->setTextColor({255, 195, 23});
+    title_->enableOutline({255, 255, 255, 255}, 6);
+    wrapText(*title_, kTitleFit);
+    title_->setPosition(layout::point(kTitlePlace.x, kTitlePlace.y));
+    title_->setScale(LayoutScale());
+    addChild(title_.get(), 0);
+}
+
+void Reward_screen::dismiss() {
+    Reward_On = false;
+    holdsRewardOn_ = false;
+    removeFromParent();
+}
+
+void Reward_screen::menu_Action(int tag) {
+    // Taking the popup off its parent may release it; it lives to the end of this call.
+    eng::RefPtr<Reward_screen> self(this);
+    switch (tag) {
+        case kCollectTag: {
+            eng::Director::get().audio().playEffect(kButtonSound, false);
+            dismiss();
+            isSticker_viewon = 0;
+            eng::RefPtr<eng::Scene> book = StickerView::scene();
+            if (!book) {
+                eng::log::error("Reward_screen: the sticker book could not be built; the level goes on");
+                return;
+            }
+            // Pushed without a transition: the level scene waits, paused, under the book.
+            eng::Director::get().pushScene(book.get());
+            return;
+        }
+        case kCloseTag:
+            eng::Director::get().audio().playEffect(kButtonSound, false);
+            dismiss();
+            return;
+        default:
+            eng::log::warn("Reward_screen: no button has tag " + std::to_string(tag));
+    }
+}
+
+void Reward_screen::onKeyBackClicked() {
+    if (!Reward_On) return;
+    eng::RefPtr<Reward_screen> self(this);
+    dismiss();
+}
+
+// Back-key handlers run in the order they were switched on. The level scene under the popup
+// must come first, so that on the press that closes the popup it still sees Reward_On and
+// stays. A level scene whose key came on only after the popup opened (the popup opened in the
+// scene's first seconds) would come after it; the popup then moves itself behind it.
+void Reward_screen::update(float) {
+    if (!isKeypadEnabled() || !isRunning()) return;
+    const std::vector<eng::Layer*>& handlers = eng::Director::get().keyDispatcher().handlers();
+    if (!handlers.empty() && handlers.back() != this) {
+        setKeypadEnabled(false);
+        setKeypadEnabled(true);
+    }
+}
+
+void Reward_screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) { storeTouch(touches); }
+
+void Reward_screen::onTouchesMoved(const std::vector<eng::Touch*>& touches) { storeTouch(touches); }
+
+void Reward_screen::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    if (storeTouch(touches)) logTouchPoint();
+}

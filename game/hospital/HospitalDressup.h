@@ -18,6 +18,7 @@ class SkeletonAnimation;
 class SceneFrame;
 class SettingPanel;
 class ParticleSetup;
+class SkeletonNode;
 
 class HospitalDressup {
 public:
@@ -32,19 +33,25 @@ public:
         ParticleSetup* particles = nullptr;
     };
 
+    // Categories, in the order of the tabs.
+    enum Category { Lollipops = 1, Skateboards = 2, Caps = 3, Dresses = 4 };
+    static constexpr int kCategories = 4;
+
     explicit HospitalDressup(const Context& context);
     ~HospitalDressup();
     HospitalDressup(const HospitalDressup&) = delete;
     HospitalDressup& operator=(const HospitalDressup&) = delete;
 
-    // Builds every piece of the phase (dress-up layer at (10000, 10000), the rest at scale 0).
-    // False when the build failed.
+    // Builds every piece of the phase (dress-up layer at (10000, 10000), the rest at scale 0)
+    // and adds the dress-up layer to the scene layer. False (logged) without a scene layer or
+    // when the girl's skeleton cannot be loaded.
     bool build();
 
     void dressup_call();
 
     // Touch handling; `finger` is in the scene layer's coordinates. touchBegan() runs the
-    // dress-up part of touch begin (tabs, page buttons, items, camera).
+    // dress-up part of touch begin (tabs, page buttons, items, camera); it does nothing while
+    // the camera overlay is open.
     void touchBegan(eng::Vec2 finger);
     // The eyes: remembered at touch begin, follow on move, centred at touch end.
     void eyesRemember();
@@ -61,8 +68,54 @@ public:
     // The dress-up layer (for the share and tests).
     eng::Layer* dressupLayer() const;
 
+    // Put the chosen item of the category on, or take it off; the flight starts at the
+    // finger of the last touch begin.
+    void lolipop_action();
+    void sckate_action();
+    void cap_action();
+    void dress_action();
+    // The worn piece of the category shown takes the picture of its chosen item.
+    void ChangeAllObject();
+    // Shows the column of the category shown, on its first page.
+    void PanelTapEffect();
+    void upbtn_action();
+    void down_btn_action();
+    void expression_dressup();
+    void done_view();
+
+    // What the tests look at. Categories are 1..4, items 1..8 (skateboards 1..4); anything
+    // else gives null or 0.
+    SkeletonNode* girl() const;
+    eng::Sprite* wornPiece(int category) const;   // the cap is the bone-attached sprite
+    eng::Sprite* flyingCopy(int category) const;
+    eng::Sprite* categoryPanel() const;
+    eng::Sprite* tab(int category) const;
+    eng::Sprite* column(int category) const;
+    eng::Sprite* item(int category, int n) const;
+    int itemCount(int category) const;
+    eng::Sprite* upButton() const;
+    eng::Sprite* downButton() const;
+    int categoryShown() const;
+    int page() const;
+    int categoriesCounted() const;
+    bool isCounted(int category) const;
+    int chosenItem(int category) const;
+    // The offsets last given to the left and right eye.
+    eng::Vec2 eyeOffset(bool left) const;
+
+    // Where the flights of each category end (the cap's is fixed above her head).
+    static constexpr float kCapTargetX = 512.972778f, kCapTargetY = 625.489563f;
+
 private:
     struct Pieces;
+    void categoryAction(int category);
+    void hideColumnItems(int category);
+    eng::Vec2 fingerIn(const eng::Node* node) const;
+    bool holds(const eng::Node* node) const;
+    void tapTab(int category);
+    void tapItem(int category, int n);
+    void takePhoto();
+
     Context context_;
     std::unique_ptr<Pieces> pieces_;
 };

@@ -1,8 +1,301 @@
-// Placeholder until the scene lands.
 #include "game/hospital/P2_Docter_view.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/hospital/HospitalDressup.h"
+#include "game/menus/LevelScreen.h"
+#include "game/panel/SettingPanel.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/SceneHelpers.h"
+#include "game/toolkit/ViewFactory.h"
+#include "game/toolkit/skeleton/SkeletonNode.h"
+#include "game/toolkit/skeleton/SkeletonSprite.h"
 
-eng::RefPtr<eng::Scene> P2_Docter_view::scene() { return nullptr; }
-eng::RefPtr<P2_Docter_view> P2_Docter_view::create() { return nullptr; }
-bool P2_Docter_view::init() { return false; }
+P2_Docter_view::P2_Docter_view() { setKeyBackForm(KeyBackForm::Standard); }
+
+// The dress-up goes first: it only points at the layers, which the layer base releases after.
+P2_Docter_view::~P2_Docter_view() { dressup_.reset(); }
+
+eng::RefPtr<eng::Scene> P2_Docter_view::scene() { return view::sceneWith(create()); }
+
+eng::RefPtr<P2_Docter_view> P2_Docter_view::create() { return view::build<P2_Docter_view>(); }
+
+bool P2_Docter_view::init() {
+    if (!SceneFrame::init()) return false;
+    beginLevelBuild();
+    scheduleOnce("EntrySound", [this](float) { EntrySound(); }, 1.0);
+
+    particles_ = ParticleSetup::create();
+    if (particles_) addChild(particles_.get(), 1000);
+    panel_ = SettingPanel::create();
+    if (panel_) {
+        addChild(panel_.get(), 1000);
+        panel_->setPositionX(panel_->getPositionX() - static_cast<float>(I5_Width));
+    }
+
+    const char* backgroundPicture = isIphone5 ? "Dress_up_BG-I5.png" : "Dress_up_BG-Ipad.png";
+    // The dress-up's background waits at scale 0 under everything of the treatment.
+    sceneBackground_ = createSprite(this, backgroundPicture, layout::centre(), 0);
+    sceneBackground_->setScale(0);
+    roomLayer_ = eng::Layer::create();
+    addChild(roomLayer_.get(), 0);
+    roomBackground_ = createSprite(roomLayer_.get(), backgroundPicture, layout::centre());
+    closeUp_ = eng::Layer::create();
+    addChild(closeUp_.get(), 0);
+    closeUp_->setScale(0.5f);
+    closeUp_->setPosition(0, -100);
+
+    if (!buildScenePieces() || !buildCloseUp() || !buildPainting()) return false;
+    setRenderTexture_oinment();
+    setRenderTexture_cream();
+
+    HospitalDressup::Context context;
+    context.scene = this;
+    context.roomLayer = roomLayer_.get();
+    context.closeUpLayer = closeUp_.get();
+    context.roomBackground = roomBackground_.get();
+    context.sceneBackground = sceneBackground_.get();
+    context.panel = panel_.get();
+    context.particles = particles_.get();
+    dressup_ = std::make_unique<HospitalDressup>(context);
+    if (!dressup_->build()) {
+        eng::log::error("P2_Docter_view: the dress-up could not be built");
+        return false;
+    }
+
+    if (panel_) {
+        if (eng::Sprite* frame = panel_->progressFrame()) frame->setPosition(layout::point(250, 630));
+        if (eng::ProgressTimer* fill = panel_->progressFill()) fill->setPosition(layout::point(274.320465, 631.488281));
+    }
+    moveByScreenOffset();
+    sendScreenName("P2_Docter_view");
+    scheduleKeyBack(kKeyBackDelay);
+    return true;
+}
+
+void P2_Docter_view::EntrySound() {
+    auto& audio = eng::Director::get().audio();
+    audio.playEffect("SHE FELL DOWN WHILE PLAYING LET'S HELP HER.mp3", false);
+    audio.playMusic("LEVEL SCREEN.mp3", true);
+}
+
+void P2_Docter_view::vocal_call() {
+    static constexpr const char* kVoices[] = {nullptr,
+                                              "REMOVE THE THORNS .mp3",
+                                              "APPLY SOME OINTMENT .mp3",
+                                              "USE COTTON .mp3",
+                                              "APPLY SOME CREAM .mp3",
+                                              "PUT A BANDAGE .mp3",
+                                              "NOW PUT A BANDAGE .mp3"};
+    if (type_ >= 1 && type_ <= 6) playEffect(kVoices[type_]);
+}
+
+void P2_Docter_view::dressup_call() {
+    if (dressup_) dressup_->dressup_call();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touches
+
+void P2_Docter_view::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    if (!storeTouch(touches)) return;
+    if (isCameraOpen) return;
+    if (!girlTapped_ && girl_->getBoundingBox().containsPoint(touchPoint_)) tapGirl();
+    pickTool();
+    dressup_->eyesRemember();
+    dressup_->touchBegan(touchPoint_);
+}
+
+void P2_Docter_view::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (!storeTouch(touches)) return;
+    eng::Touch* touch = touches.front();
+    dressup_->eyesFollow(touchPoint_);
+    if (tool_ == None) return;
+    moveCommon(touchPoint_);
+    switch (tool_) {
+        case Plucker: movePlucker(); break;
+        case Bottle: moveBottle(touch); break;
+        case Cotton: moveCotton(touch); break;
+        case Tube: moveTube(touch); break;
+        case Roll: moveRoll(); break;
+        case Plaster: movePlaster(); break;
+        default: break;
+    }
+}
+
+void P2_Docter_view::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    if (!storeTouch(touches)) return;
+    dressup_->eyesCentre();
+    endTool();
+}
+
+void P2_Docter_view::onKeyBackClicked() {
+    leaveByBackKey(&LevelScreen::scene, BackGate::Tested, [] { isCameraOpen = false; });
+}
+
+void P2_Docter_view::tapGirl() {
+    playEffect(kTapSound);
+    girlTapped_ = true;
+    girlMarker_->setPosition(kPark);
+    closeUp_->setScale(1);
+    closeUp_->setPosition(0, 0);
+    plate_->runAction(eng::Sequence::create({eng::DelayTime::create(0.2f).get(),
+                                             eng::MoveTo::create(0.3f, {layout::x(173.639008) - static_cast<float>(I5_Width),
+                                                                        layout::y(244.164658)})
+                                                 .get()})
+                          .get());
+    rest_[Plucker]->runAction(
+        eng::Sequence::create({eng::DelayTime::create(0.2f).get(), eng::ScaleTo::create(0.2f, LayoutScale()).get()}).get());
+    legHint_->setVisible(true);
+    roomBackground_->setTexture("P2_docter_BG-Ipad.png");
+}
+
+void P2_Docter_view::pickTool() {
+    // The voice prompt's number of each tool on its first pick.
+    static constexpr int kVoiceOf[7] = {0, 1, 2, 3, 4, 6, 5};
+    for (int tool = Plucker; tool <= Plaster; ++tool) {
+        // A finished tool is hidden for the second before it leaves the plate; picked then,
+        // it would finish its step a second time.
+        if (!rest_[tool]->isVisible() || !rest_[tool]->getBoundingBox().containsPoint(touchPoint_)) continue;
+        tool_ = tool;
+        playEffect(kTapSound);
+        if (tool == Bottle) hand_[Bottle]->setRotation(50);
+        if (tool == Tube) {
+            hand_[Tube]->setRotation(0);
+            legTarget_->setPosition(layout::point(kLegTargetAt.x, kLegTargetAt.y));
+        }
+        if (tool == Roll) {
+            // The cream's end took the leg target away; without it the roll could never
+            // meet the leg.
+            legTarget_->setPosition(layout::point(kLegTargetAt.x, kLegTargetAt.y));
+        }
+        if (!firstPickDone_[tool]) {
+            firstPickDone_[tool] = true;
+            type_ = kVoiceOf[tool];
+            scheduleOnce("vocal_call", [this](float) { vocal_call(); }, 0);
+        }
+        return;
+    }
+}
+
+void P2_Docter_view::moveCommon(eng::Vec2 at) {
+    static constexpr eng::Vec2 kInHand[7] = {{},          kPluckerInHand, kBottleInHand, kCottonInHand,
+                                             kTubeInHand, kRollInHand,    kPlasterInHand};
+    settingHide();
+    hideHints();
+    rest_[tool_]->setVisible(false);
+    hand_[tool_]->setVisible(true);
+    hand_[tool_]->setPosition(at + layout::point(kInHand[tool_].x, kInHand[tool_].y));
+    if (legArrows_[tool_]) legArrows_[tool_]->setVisible(true);
+    const bool legDone = (tool_ == Bottle && ointmentDoneLeg_) || (tool_ == Cotton && cottonDoneLeg_) ||
+                         (tool_ == Tube && creamDoneLeg_) || tool_ == Plaster;
+    if (faceArrows_[tool_] && legDone) faceArrows_[tool_]->setVisible(true);
+}
+
+void P2_Docter_view::endTool() {
+    if (tool_ == None) return;
+    settingShow();
+    const int tool = tool_;
+    tool_ = None;
+    hand_[tool]->setVisible(false);
+    rest_[tool]->setVisible(true);
+    if (legArrows_[tool]) legArrows_[tool]->setVisible(false);
+    if (faceArrows_[tool]) faceArrows_[tool]->setVisible(false);
+    if (tool != Plucker) return;
+    hand_[Plucker]->setTexture("Plucker-Open.png");
+    pluckerClosed_ = false;
+    dropGuard_ = true;
+    plateThornGuard_ = true;
+    for (int i = 1; i <= 4; ++i) {
+        thornArrows_[i]->setVisible(false);
+        thornArrows_[i]->setOpacity(255);
+    }
+    if (thornGripped_) {
+        // Released before it reached the plate: back on the leg.
+        thornGripped_ = false;
+        legThorns_[grippedThorn_]->setVisible(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared small steps
+
+void P2_Docter_view::fillProgress() {
+    ++fillCalls_;
+    if (panel_) panel_->FillProgress();
+}
+
+void P2_Docter_view::settingShow() {
+    if (panel_) panel_->SettingShow();
+}
+
+void P2_Docter_view::settingHide() {
+    if (panel_) panel_->SettingHide();
+}
+
+void P2_Docter_view::burst(eng::Vec2 at) {
+    if (particles_) particles_->ResetParticle(false, at, 0);
+}
+
+void P2_Docter_view::playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
+
+void P2_Docter_view::hideHints() {
+    legHint_->setVisible(false);
+    faceHint_->setVisible(false);
+}
+
+void P2_Docter_view::showLater(eng::Node* node, float delay) {
+    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::Show::create().get()}).get());
+}
+
+void P2_Docter_view::hideLater(eng::Node* node, float delay) {
+    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::Hide::create().get()}).get());
+}
+
+void P2_Docter_view::scaleLater(eng::Node* node, float delay, float sx, float sy) {
+    node->runAction(
+        eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::ScaleTo::create(0, sx, sy).get()}).get());
+}
+
+void P2_Docter_view::slideCloseUp(float delay, eng::Vec2 to) {
+    closeUp_->runAction(
+        eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::MoveTo::create(0.5f, to).get()}).get());
+}
+
+void P2_Docter_view::faceTargetBack(float delay) {
+    faceTarget_->runAction(eng::Sequence::create({eng::DelayTime::create(delay).get(),
+                                                  eng::MoveTo::create(0, layout::point(kFaceTargetAt.x, kFaceTargetAt.y)).get()})
+                               .get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Overlays and lookups
+
+eng::Node* P2_Docter_view::cameraButton() { return dressup_ ? dressup_->cameraButton() : nullptr; }
+
+void P2_Docter_view::hideOverlaysForShare() {
+    if (dressup_) dressup_->hideOverlays();
+}
+
+void P2_Docter_view::showOverlaysAfterShare() {
+    if (dressup_) dressup_->showOverlays();
+}
+
+eng::Sprite* P2_Docter_view::restTool(int tool) const { return tool >= 1 && tool <= 6 ? rest_[tool].get() : nullptr; }
+eng::Sprite* P2_Docter_view::handTool(int tool) const { return tool >= 1 && tool <= 6 ? hand_[tool].get() : nullptr; }
+eng::Sprite* P2_Docter_view::thornPoint(int i) const { return i >= 1 && i <= 4 ? thornPoints_[i].get() : nullptr; }
+eng::Sprite* P2_Docter_view::legThorn(int i) const { return i >= 1 && i <= 4 ? legThorns_[i].get() : nullptr; }
+eng::Sprite* P2_Docter_view::plateThorn(int i) const { return i >= 1 && i <= 4 ? plateThorns_[i].get() : nullptr; }
+eng::Sprite* P2_Docter_view::thornArrow(int i) const { return i >= 1 && i <= 4 ? thornArrows_[i].get() : nullptr; }
+eng::Sprite* P2_Docter_view::legArrow(int tool) const { return tool >= 1 && tool <= 6 ? legArrows_[tool].get() : nullptr; }
+eng::Sprite* P2_Docter_view::faceArrow(int tool) const { return tool >= 1 && tool <= 6 ? faceArrows_[tool].get() : nullptr; }

@@ -1,0 +1,281 @@
+// The dress-up's touches and what they start: tabs, page buttons, items and their flights,
+// the worn pieces, the camera button.
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/ProgressTimer.h"
+#include "game/extras/CameraView.h"
+#include "game/hospital/DressupPieces.h"
+#include "game/hospital/HospitalDressup.h"
+#include "game/panel/SettingPanel.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/SceneFrame.h"
+
+namespace {
+
+constexpr double kTabTouchPause = 0.73;
+constexpr double kItemTouchPause = 0.8;
+constexpr double kChangeDelay = 0.8;
+constexpr double kDoneDelay = 1.0;
+constexpr int kCameraReady = 255;
+constexpr int kCameraBusy = 254;
+constexpr int kPageButtonOff = 150;
+constexpr int kPageButtonOn = 255;
+constexpr int kPageButtonLeast = 151;
+constexpr int kOverlayZ = 201;
+
+std::string numbered(const char* pattern, int n) {
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+eng::RefPtr<eng::Action> pulse() {
+    return eng::RepeatForever::create(
+        eng::Sequence::create({eng::ScaleTo::create(0.5f, 0.9f).get(), eng::ScaleTo::create(0.5f, 1.0f).get()}).get());
+}
+
+eng::RefPtr<eng::Action> placeAfter(float delay, eng::Vec2 at) {
+    return eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::Place::create(at).get()});
+}
+
+void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
+
+bool runsAction(const eng::Node* n) { return n->getNumberOfRunningActions() > 0; }
+
+}  // namespace
+
+eng::Vec2 HospitalDressup::fingerIn(const eng::Node* node) const {
+    const eng::Node* parent = node->getParent();
+    eng::Vec2 world = context_.scene->convertToWorldSpace(pieces_->finger);
+    return parent ? parent->convertToNodeSpace(world) : world;
+}
+
+bool HospitalDressup::holds(const eng::Node* node) const {
+    return node && node->getBoundingBox().containsPoint(fingerIn(node));
+}
+
+void HospitalDressup::touchBegan(eng::Vec2 finger) {
+    Pieces& p = *pieces_;
+    if (!p.built || isCameraOpen) return;
+    p.finger = finger;
+
+    for (int i = 1; i <= kCategories; ++i) {
+        eng::Sprite* t = p.tabs[i - 1].get();
+        if (holds(t) && !runsAction(t) && t->isVisible() && i != p.shown) tapTab(i);
+    }
+
+    eng::Sprite* up = p.upButton.get();
+    eng::Sprite* down = p.downButton.get();
+    if (holds(up) && !runsAction(up) && up->getOpacity() >= kPageButtonLeast && up->isVisible()) {
+        upbtn_action();
+        playEffect(dressup::kTapSound);
+    } else if (holds(down) && !runsAction(down) && down->getOpacity() >= kPageButtonLeast && down->isVisible()) {
+        down_btn_action();
+        playEffect(dressup::kTapSound);
+    }
+
+    for (int c = 1; c <= kCategories; ++c) {
+        for (int n = 1; n <= static_cast<int>(p.items[c - 1].size()); ++n) {
+            if (holds(p.items[c - 1][n - 1].get())) tapItem(c, n);
+        }
+    }
+
+    if (holds(p.camera.get()) && p.camera->getOpacity() == kCameraReady) takePhoto();
+}
+
+void HospitalDressup::tapTab(int category) {
+    Pieces& p = *pieces_;
+    SceneFrame* scene = context_.scene;
+    scene->TouchOff();
+    for (auto& t : p.tabs) t->stopAllActions();
+    p.tabs[category - 1]->runAction(pulse().get());
+    playEffect(dressup::kTapSound);
+    p.shown = category;
+    PanelTapEffect();
+    p.downButton->setOpacity(kPageButtonOn);
+    p.upButton->setOpacity(kPageButtonOff);
+    p.page = 0;
+    scene->scheduleOnce("TouchOn", [scene](float) { scene->TouchOn(); }, kTabTouchPause);
+}
+
+void HospitalDressup::tapItem(int category, int n) {
+    Pieces& p = *pieces_;
+    SceneFrame* scene = context_.scene;
+    for (auto& other : p.items[category - 1]) other->stopAllActions();
+    eng::Sprite* item = p.items[category - 1][n - 1].get();
+    item->runAction(pulse().get());
+    scene->TouchOff();
+    scene->scheduleOnce("TouchOn", [scene](float) { scene->TouchOn(); }, kItemTouchPause);
+    p.chosen[category - 1] = n;
+    switch (category) {
+        case Lollipops: lolipop_action(); break;
+        case Skateboards: sckate_action(); break;
+        case Caps: cap_action(); break;
+        case Dresses: dress_action(); break;
+        default: break;
+    }
+    playEffect(dressup::kTapSound);
+    const float sx = item->getScaleX(), sy = item->getScaleY();
+    item->runAction(eng::EaseBackInOut(eng::Sequence::create({eng::ScaleTo::create(0.25f, sx + 0.1f * POSX(), sy + 0.1f * POSY()).get(),
+                                                              eng::ScaleTo::create(0.25f, sx, sy).get()})
+                                           .get())
+                        .get());
+}
+
+void HospitalDressup::lolipop_action() { categoryAction(Lollipops); }
+void HospitalDressup::sckate_action() { categoryAction(Skateboards); }
+void HospitalDressup::cap_action() { categoryAction(Caps); }
+void HospitalDressup::dress_action() { categoryAction(Dresses); }
+
+void HospitalDressup::categoryAction(int category) {
+    Pieces& p = *pieces_;
+    if (!p.built) return;
+    SceneFrame* scene = context_.scene;
+    const int i = category - 1;
+    const dressup::CategoryTable& t = dressup::categories()[i];
+    const int n = p.chosen[i];
+
+    if (n != p.lastPutOn[i]) {
+        p.putOn[i] = true;
+        p.lastPutOn[i] = n;
+    }
+    if (!p.putOn[i]) {
+        // The same item again while worn: off it comes.
+        p.putOn[i] = true;
+        if (eng::Sprite* piece = p.worn(category)) piece->setTexture(t.takenOff);
+        return;
+    }
+
+    if (!p.counted[i]) {
+        p.counted[i] = true;
+        ++p.countedCategories;
+        scene->scheduleOnce("done_view", [this](float) { done_view(); }, kDoneDelay);
+    }
+    p.putOn[i] = false;
+    scene->scheduleOnce("ChangeAllObject", [this](float) { ChangeAllObject(); }, kChangeDelay);
+
+    eng::Vec2 target{kCapTargetX, kCapTargetY};
+    if (category != Caps) {
+        eng::Sprite* piece = p.worn(category);
+        target = scene->convertToNodeSpace(p.layer->convertToWorldSpace(piece->getPosition()));
+    }
+    eng::Sprite* copy = p.flying[i].get();
+    scene->reorderChild(copy, 100);
+    copy->setPosition(p.finger);
+    copy->setTexture(numbered(t.worn, n));
+    const float posx = POSX(), posy = POSY();
+    copy->runAction(eng::Sequence::create({eng::Show::create().get(), eng::MoveTo::create(0.5f, target).get(),
+                                           eng::ScaleTo::create(0, posx, posy).get(), eng::Hide::create().get(),
+                                           eng::ScaleTo::create(0, posx, posy).get()})
+                        .get());
+}
+
+void HospitalDressup::ChangeAllObject() {
+    Pieces& p = *pieces_;
+    if (!p.built) return;
+    const int category = p.shown;
+    const int i = category - 1;
+    const dressup::CategoryTable& t = dressup::categories()[i];
+    eng::Vec2 at{kCapTargetX, kCapTargetY};
+    if (eng::Sprite* piece = p.worn(category)) {
+        piece->setTexture(numbered(t.worn, p.chosen[i]));
+        if (category != Caps) at = piece->getPosition();
+    }
+    p.flying[i]->stopAllActions();
+    if (context_.particles) context_.particles->ResetParticle(false, at, 0);
+    playEffect(t.sound);
+}
+
+void HospitalDressup::PanelTapEffect() {
+    Pieces& p = *pieces_;
+    if (!p.built) return;
+    const float i5 = static_cast<float>(I5_Width);
+    // Skateboards fill one page only.
+    const float buttons = p.shown == Skateboards ? 0.0f : LayoutScale();
+    p.upButton->setScale(buttons);
+    p.downButton->setScale(buttons);
+
+    for (auto& column : p.columns) column->runAction(placeAfter(0.2f, layout::point(1200 + i5, 379)).get());
+    p.columns[p.shown - 1]->runAction(placeAfter(0.7f, layout::point(940 + i5, 379)).get());
+    p.upButton->runAction(placeAfter(0.7f, layout::point(940.341980 + i5, 691.394531)).get());
+    p.downButton->runAction(placeAfter(0.7f, layout::point(940 + i5, 73.443954)).get());
+
+    for (auto& items : p.items) {
+        for (size_t k = 0; k < items.size(); ++k) {
+            items[k]->stopAllActions();
+            if (k >= 4) items[k]->setScale(0, 1);
+            else items[k]->setScale(1);
+        }
+    }
+}
+
+void HospitalDressup::hideColumnItems(int category) {
+    for (auto& item : pieces_->items[category - 1]) {
+        item->stopAllActions();
+        item->setScale(0, 1);
+    }
+}
+
+void HospitalDressup::down_btn_action() {
+    Pieces& p = *pieces_;
+    if (!p.built) return;
+    ++p.page;
+    hideColumnItems(p.shown);
+    if (p.page == 1) {
+        p.upButton->setOpacity(kPageButtonOn);
+        p.downButton->setOpacity(kPageButtonOff);
+        auto& items = p.items[p.shown - 1];
+        for (size_t k = 4; k < items.size(); ++k) items[k]->runAction(eng::ScaleTo::create(0.5f, 1, 1).get());
+    }
+}
+
+void HospitalDressup::upbtn_action() {
+    Pieces& p = *pieces_;
+    if (!p.built) return;
+    hideColumnItems(p.shown);
+    if (p.page == 1) {
+        p.upButton->setOpacity(kPageButtonOff);
+        p.downButton->setOpacity(kPageButtonOn);
+        auto& items = p.items[p.shown - 1];
+        for (size_t k = 0; k < items.size() && k < 4; ++k) items[k]->runAction(eng::ScaleTo::create(0.5f, 1, 1).get());
+    }
+    --p.page;
+}
+
+void HospitalDressup::takePhoto() {
+    Pieces& p = *pieces_;
+    SceneFrame* scene = context_.scene;
+    SettingPanel* panel = context_.panel;
+    p.camera->setOpacity(kCameraBusy);
+    playEffect(dressup::kTapSound);
+
+    hideOverlays();
+    eng::Node* fill = panel ? static_cast<eng::Node*>(panel->progressFill()) : nullptr;
+    eng::Node* frame = panel ? static_cast<eng::Node*>(panel->progressFrame()) : nullptr;
+    if (panel) panel->SettingHide();
+    if (fill) fill->setVisible(false);
+    if (frame) frame->setVisible(false);
+
+    eng::RefPtr<CameraView> view = CameraView::create();
+    if (view) {
+        scene->addChild(view.get(), kOverlayZ);
+        view->TakePhoto();
+    } else {
+        // No overlay means no close button to re-arm the camera: keep it usable.
+        eng::log::error("HospitalDressup: the camera overlay could not be built; no photo");
+        p.camera->setOpacity(kCameraReady);
+        if (panel) panel->SettingShow();
+    }
+
+    showOverlays();
+    if (fill) fill->setVisible(true);
+    if (frame) frame->setVisible(true);
+    p.camera->stopAllActions();
+}

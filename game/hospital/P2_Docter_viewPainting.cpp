@@ -1,0 +1,339 @@
+// The painting tools (ointment bottle, cotton, cream tube) and the four canvases they erase:
+// each stroke reveals what lies under a canvas, and fixed sample rectangles or counted moves
+// tell when an area is done. Pixels are never read back for that.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "game/hospital/P2_Docter_view.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/skeleton/SkeletonNode.h"
+#include "game/toolkit/skeleton/SkeletonSprite.h"
+
+namespace {
+
+constexpr eng::Color4B kClear{0, 0, 0, 0};
+constexpr char kIdle[] = "Idle_No_movement_EB";
+
+eng::Vec2 design(eng::Vec2 p) { return layout::point(p.x, p.y); }
+
+}  // namespace
+
+const std::array<eng::Rect, 15>& P2_Docter_view::legSampleRects() {
+    static const std::array<eng::Rect, 15> rects = [] {
+        const eng::Vec2 corners[15] = {
+            {677.694763f, 411.886017f}, {713.687134f, 418.857513f}, {729.575684f, 442.852448f},
+            {729.575684f, 471.792267f}, {724.711853f, 493.760620f}, {706.715637f, 500.732117f},
+            {683.693481f, 501.704865f}, {658.725769f, 497.732727f}, {647.701050f, 483.708679f},
+            {639.756836f, 452.823303f}, {639.756836f, 429.801147f}, {670.723267f, 455.822662f},
+            {699.744141f, 460.767578f}, {684.666260f, 442.852448f}, {720.658630f, 459.794800f}};
+        std::array<eng::Rect, 15> out;
+        for (int i = 0; i < 15; ++i) out[i] = eng::Rect(corners[i].x, corners[i].y, 5, 1);
+        return out;
+    }();
+    return rects;
+}
+
+const std::array<eng::Rect, 15>& P2_Docter_view::faceSampleRects() {
+    static const std::array<eng::Rect, 15> rects = [] {
+        const eng::Vec2 corners[15] = {
+            {489.139954f, 265.160217f}, {506.974030f, 265.160217f}, {519.944275f, 265.160217f},
+            {547.019653f, 264.106384f}, {490.112732f, 246.191254f}, {516.053223f, 246.191254f},
+            {537.940491f, 239.138702f}, {555.936646f, 239.138702f}, {490.112732f, 223.169098f},
+            {512.0f, 215.224823f},      {523.024719f, 200.227997f}, {544.911987f, 187.257751f},
+            {562.908142f, 207.199493f}, {536.967712f, 220.169724f}, {546.046875f, 234.193787f}};
+        std::array<eng::Rect, 15> out;
+        for (int i = 0; i < 15; ++i) out[i] = eng::Rect(corners[i].x, corners[i].y, 1, 1);
+        return out;
+    }();
+    return rects;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stamping and samples
+
+void P2_Docter_view::stampAlong(eng::RenderTexture* canvas, eng::Touch* touch, eng::Vec2 offset) {
+    const eng::Vec2 current = closeUp_->convertToNodeSpace(touch->getLocation());
+    const eng::Vec2 previous = closeUp_->convertToNodeSpace(touch->getPreviousLocation());
+    const float d = current.distance(previous);
+    const int stamps = std::isfinite(d) ? static_cast<int>(std::floor(d)) : 0;
+    const eng::Vec2 shift = design(offset);
+    canvas->begin();
+    for (int i = 0; i < stamps; ++i) {
+        eraser_->setPosition(current + shift + (previous - current) * (static_cast<float>(i) / d));
+        canvas->visit(eraser_.get());
+    }
+    canvas->end();
+}
+
+void P2_Docter_view::markSamples(const std::array<eng::Rect, 15>& rects, std::array<bool, 15>& flags,
+                                 const eng::Rect& box) {
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (box.intersectsRect(rects[i])) flags[i] = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ointment bottle
+
+void P2_Docter_view::bottle_sound_on() { bottleGate_ = false; }
+
+void P2_Docter_view::moveBottle(eng::Touch* touch) {
+    bottleNozzle_->setPosition(touchPoint_ + design(kBottleNozzle));
+    const eng::Rect nozzle = bottleNozzle_->getBoundingBox();
+    const bool onLeg = nozzle.intersectsRect(legOintment_->getBoundingBox());
+    if (!onLeg && !nozzle.intersectsRect(faceTarget_->getBoundingBox())) return;
+
+    (onLeg ? legArrows_ : faceArrows_)[Bottle]->setPosition(kPark);
+    if (!bottleGate_) {
+        bottleGate_ = true;
+        playEffect("liquid Drop.mp3");
+        scheduleOnce("bottle_sound_on", [this](float) { bottle_sound_on(); }, 0.39);
+    }
+    if (onLeg) {
+        ++legOintmentCount_;
+        stampAlong(legCoverCanvas_.get(), touch, kBottleStamp);
+        if (legOintmentCount_ >= kLegOintmentMoves) bottleLegDone();
+    } else {
+        ++faceOintmentCount_;
+        stampAlong(faceCoverCanvas_.get(), touch, kBottleStamp);
+        if (faceOintmentCount_ == kFaceOintmentMoves) bottleFaceDone();
+    }
+}
+
+void P2_Docter_view::bottleLegDone() {
+    legOintmentStamp_->setScale(layout::scale(0.9));
+    setRenderTexture();
+    setRenderTexture_injury_remove();
+    setRenderTexture_injury_remove_face();
+    settingShow();
+    tool_ = None;
+    hand_[Bottle]->setPosition(layout::point(589.029755, 492.706787));
+    hideLater(hand_[Bottle].get(), 1);
+    showLater(rest_[Bottle].get(), 1);
+    slideCloseUp(1.5f, kFaceView);
+    faceTargetBack(0.8f);
+    showLater(faceHint_.get(), 2.4f);
+    ointmentDoneLeg_ = true;
+    clearRenderTexture_oinment();
+    legOintment_->setPosition(kPark);
+    legOintment_->setScale(0);
+    legOintment_->setOpacity(0);
+    burst(legOintmentStamp_->getPosition());
+    for (SkeletonNode* g : {girlShadow_.get(), girl_.get()}) {
+        g->setToSetupPose();
+        g->clearTracks();
+        g->addAnimation(1, kIdle, true, 0);
+    }
+    fillProgress();
+    playEffect("Girl_Wonder.mp3");
+}
+
+void P2_Docter_view::bottleFaceDone() {
+    burst(faceTarget_->getPosition());
+    settingShow();
+    faceTarget_->setPosition(kPark);
+    tool_ = None;
+    hand_[Bottle]->setRotation(100);
+    faceOintmentStamp_->setScale(layout::scale(0.9));
+    setRenderTexture_face();
+    hand_[Bottle]->setPosition(layout::point(426, 256.162140));
+    hideLater(hand_[Bottle].get(), 1);
+    showLater(rest_[Bottle].get(), 1);
+    plateOutAndBack();
+    slideCloseUp(1.5f, {0, 0});
+    scaleLater(rest_[Bottle].get(), 1, 0, 0);
+    scaleLater(rest_[Cotton].get(), 2, POSX(), POSY());
+    playEffect("THIS WILL REALLY HELP HER .mp3");
+    showLater(legHint_.get(), 2.4f);
+    clearRenderTexture_oinment_face();
+    faceOintment_->setPosition(kPark);
+    playEffect("Girl_Wonder.mp3");
+    fillProgress();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cotton
+
+void P2_Docter_view::cotturn_sound_call() { cottonGate_ = false; }
+
+void P2_Docter_view::moveCotton(eng::Touch* touch) {
+    const eng::Rect cotton = hand_[Cotton]->getBoundingBox();
+    const bool onLeg = cotton.intersectsRect(legTarget_->getBoundingBox());
+    if (!onLeg && !cotton.intersectsRect(faceTarget_->getBoundingBox())) return;
+
+    if (onLeg) legArrows_[Cotton]->setPosition(kPark);
+    else {
+        faceArrows_[Cotton]->setPosition(kPark);
+        hideHints();
+    }
+    if (!cottonGate_) {
+        cottonGate_ = true;
+        playEffect("cotton rub.mp3");
+        scheduleOnce("cotturn_sound_call", [this](float) { cotturn_sound_call(); }, 0.55);
+    }
+    if (onLeg) {
+        stampAlong(legWoundCanvas_.get(), touch, kCottonStamp);
+        markSamples(legSampleRects(), legSamples_, eraser_->getBoundingBox());
+        if (std::all_of(legSamples_.begin(), legSamples_.end(), [](bool b) { return b; })) cottonLegDone();
+    } else {
+        faceWipeMarker_->setPosition(touchPoint_ + design(kCottonStamp));
+        stampAlong(faceWoundCanvas_.get(), touch, kCottonStamp);
+        markSamples(faceSampleRects(), faceSamples_, faceWipeMarker_->getBoundingBox());
+        if (std::all_of(faceSamples_.begin(), faceSamples_.end(), [](bool b) { return b; })) cottonFaceDone();
+    }
+}
+
+void P2_Docter_view::cottonLegDone() {
+    burst(layout::point(683.693481, 470.738434));
+    tool_ = None;
+    hand_[Cotton]->setVisible(false);
+    rest_[Cotton]->setVisible(true);
+    slideCloseUp(2, kFaceView);
+    faceTargetBack(0.8f);
+    legOintmentStamp_->setScale(0);
+    legOintmentStamp_->setPosition(kPark);
+    legTarget_->setPosition(kPark);
+    legWoundCanvas_->clear(kClear);
+    cottonDoneLeg_ = true;
+    settingShow();
+    showLater(faceHint_.get(), 2.4f);
+    fillProgress();
+}
+
+void P2_Docter_view::cottonFaceDone() {
+    settingShow();
+    burst(faceTarget_->getPosition());
+    faceTarget_->setPosition(kPark);
+    tool_ = None;
+    hand_[Cotton]->setVisible(false);
+    rest_[Cotton]->setVisible(true);
+    faceOintmentStamp_->setPosition(kPark);
+    faceOintmentStamp_->setScale(0);
+    faceOintmentStamp_->setVisible(false);
+    faceWoundCanvas_->clear(kClear);
+    slideCloseUp(2, {0, 0});
+    scaleLater(rest_[Cotton].get(), 1, 0, 0);
+    scaleLater(rest_[Tube].get(), 2, LayoutScale(), LayoutScale());
+    showLater(legHint_.get(), 2.4f);
+    clearRenderTexture_oinment();
+    playEffect("Girl_Wonder2.mp3");
+    fillProgress();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cream tube
+
+void P2_Docter_view::cream_sound_call() { creamGate_ = false; }
+
+void P2_Docter_view::moveTube(eng::Touch* touch) {
+    tubeNozzle_->setPosition(touchPoint_ + design(kTubeNozzle));
+    setRenderTexture_tube();
+    const eng::Rect nozzle = tubeNozzle_->getBoundingBox();
+    // Picking the tube brings the leg target back, also during the face part: the step flag,
+    // not the target alone, keeps the leg part from running twice.
+    const bool onLeg = !creamDoneLeg_ && nozzle.intersectsRect(legTarget_->getBoundingBox());
+    if (!onLeg && !nozzle.intersectsRect(faceTarget_->getBoundingBox())) return;
+
+    if (!creamGate_) {
+        creamGate_ = true;
+        playEffect("cream.mp3");
+        scheduleOnce("cream_sound_call", [this](float) { cream_sound_call(); }, 0.31);
+    }
+    if (onLeg) {
+        legCream_->setScale(1);
+        legArrows_[Tube]->setPosition(kPark);
+        stampAlong(legCoverCanvas_.get(), touch, kTubeLegStamp);
+        markSamples(legSampleRects(), legSamples_, eraser_->getBoundingBox());
+        if (std::all_of(legSamples_.begin(), legSamples_.end(), [](bool b) { return b; })) tubeLegDone();
+        return;
+    }
+    ++faceCreamCount_;
+    closeUp_->reorderChild(faceCream_.get(), 44);
+    setRenderTexture_tube_face();
+    hideHints();
+    faceArrows_[Tube]->setPosition(kPark);
+    stampAlong(faceCoverCanvas_.get(), touch, kTubeFaceStamp);
+    if (faceCreamCount_ >= kFaceCreamMoves) tubeFaceDone();
+}
+
+void P2_Docter_view::tubeLegDone() {
+    burst(legTarget_->getPosition());
+    settingShow();
+    playEffect("cream.mp3");
+    legCream_->runAction(eng::ScaleTo::create(1, 1).get());
+    tool_ = None;
+    hideLater(hand_[Tube].get(), 1);
+    showLater(rest_[Tube].get(), 1);
+    slideCloseUp(1.5f, kFaceView);
+    faceTargetBack(0.8f);
+    legTarget_->setPosition(kPark);
+    showLater(faceHint_.get(), 2.4f);
+    creamDoneLeg_ = true;
+    clearRenderTexture_oinment();
+    clearRenderTexture_oinment_face();
+    fillProgress();
+}
+
+void P2_Docter_view::tubeFaceDone() {
+    burst(faceTarget_->getPosition());
+    fillProgress();
+    settingShow();
+    hand_[Tube]->setRotation(30);
+    hand_[Tube]->setPosition(layout::point(433, 278.130463));
+    tool_ = None;
+    hideLater(hand_[Tube].get(), 1);
+    showLater(rest_[Tube].get(), 1);
+    plateOutAndBack();
+    slideCloseUp(1.5f, {0, 0});
+    scaleLater(rest_[Tube].get(), 1, 0, 0);
+    scaleLater(rest_[Roll].get(), 2.4f, LayoutScale(), LayoutScale());
+    showLater(legHint_.get(), 2.4f);
+    clearRenderTexture_oinment_face();
+    settingShow();
+    playEffect("Girl_Wonder2.mp3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canvas operations
+
+namespace {
+
+// Draws `picture` into `canvas` as it stands, then hides it: a hidden picture draws nothing,
+// so a second call leaves the canvas alone.
+void drawThenHide(eng::RenderTexture* canvas, eng::Sprite* picture) {
+    canvas->begin();
+    canvas->visit(picture);
+    canvas->end();
+    picture->setVisible(false);
+}
+
+void drawOnce(eng::RenderTexture* canvas, eng::Sprite* picture) {
+    canvas->begin();
+    canvas->visit(picture);
+    canvas->end();
+}
+
+}  // namespace
+
+void P2_Docter_view::setRenderTexture() { drawOnce(legWoundCanvas_.get(), legOintmentStamp_.get()); }
+void P2_Docter_view::setRenderTexture_face() { drawOnce(faceWoundCanvas_.get(), faceOintmentStamp_.get()); }
+void P2_Docter_view::setRenderTexture_injury_remove() { drawThenHide(legWoundCanvas_.get(), legWound1_.get()); }
+void P2_Docter_view::setRenderTexture_injury_remove_face() { drawThenHide(faceWoundCanvas_.get(), faceWound1_.get()); }
+void P2_Docter_view::setRenderTexture_oinment() { drawThenHide(legCoverCanvas_.get(), legCover1_.get()); }
+void P2_Docter_view::setRenderTexture_cream() { drawThenHide(faceCoverCanvas_.get(), faceCover1_.get()); }
+void P2_Docter_view::setRenderTexture_tube() { drawThenHide(legCoverCanvas_.get(), legCover2_.get()); }
+void P2_Docter_view::setRenderTexture_tube_face() { drawThenHide(faceCoverCanvas_.get(), faceCover2_.get()); }
+
+void P2_Docter_view::clearRenderTexture_oinment() {
+    legCoverCanvas_->clear(kClear);
+    legSamples_.fill(false);
+}
+
+void P2_Docter_view::clearRenderTexture_oinment_face() {
+    faceCoverCanvas_->clear(kClear);
+    faceSamples_.fill(false);
+}

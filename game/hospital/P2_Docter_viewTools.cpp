@@ -1,0 +1,151 @@
+// The plucker, the bandage roll and the plaster: the touch-move rules of tools 1, 5 and 6
+// and the ends of their steps.
+#include "engine/actions/Actions.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "game/hospital/P2_Docter_view.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/skeleton/SkeletonNode.h"
+#include "game/toolkit/skeleton/SkeletonSprite.h"
+
+namespace {
+constexpr char kIdle[] = "Idle_No_movement_EB";
+}
+
+void P2_Docter_view::movePlucker() {
+    pluckerTip_->setPosition(touchPoint_ + layout::point(kPluckerTip.x, kPluckerTip.y));
+    for (int i = 1; i <= 4; ++i) thornArrows_[i]->setVisible(true);
+
+    const eng::Rect tip = pluckerTip_->getBoundingBox();
+    for (int i = 1; i <= 4; ++i) {
+        // A closed plucker holds its thorn: it grips no second one on the way.
+        if (pluckerClosed_ || !tip.intersectsRect(thornPoints_[i]->getBoundingBox())) continue;
+        pluckerClosed_ = true;
+        hand_[Plucker]->setTexture("Plucker-Closed-joint.png");
+        legThorns_[i]->setVisible(false);
+        grippedThorn_ = i;
+        thornGripped_ = true;
+        girlPain();
+        playEffect("Girl_Pain2.mp3");
+        playEffect("plucker pick.mp3");
+        dropGuard_ = false;
+        plateThornGuard_ = false;
+        thornArrows_[i]->stopAllActions();
+        thornArrows_[i]->setOpacity(0);
+    }
+
+    if (grippedThorn_ == 0 || !tip.intersectsRect(plate_->getBoundingBox())) return;
+    thornGripped_ = false;
+    hand_[Plucker]->setTexture("Plucker-Open.png");
+    bool allDropped = false;
+    if (!dropGuard_) {
+        // One thorn counts once, however often the plucker passes over the plate.
+        dropGuard_ = true;
+        playEffect("put in plate.mp3");
+        ++thornsDropped_;
+        burst(layout::point(kPlateDropBurst.x, kPlateDropBurst.y));
+        fillProgress();
+        allDropped = thornsDropped_ == 4;
+    }
+    if (!plateThornGuard_) {
+        plateThorns_[grippedThorn_]->setVisible(true);
+        thornPoints_[grippedThorn_]->setPosition(kPark);
+        thornArrows_[grippedThorn_]->setPosition(kPark);
+    }
+    if (allDropped) pluckerDone();
+}
+
+void P2_Docter_view::pluckerDone() {
+    settingShow();
+    plateOutAndBack();
+    hand_[Plucker]->setVisible(false);
+    rest_[Plucker]->setVisible(false);
+    pluckerTip_->setScale(0);
+    rest_[Plucker]->setPosition(kPark);
+    tool_ = None;
+    for (int i = 1; i <= 4; ++i) hideLater(plateThorns_[i].get(), 1);
+    scaleLater(rest_[Bottle].get(), 2.4f, POSX(), POSY());
+    showLater(legHint_.get(), 2.4f);
+    playEffect("Girl_Happy2.mp3");
+}
+
+// The plate leaves just past the left edge and comes back with the next tool.
+void P2_Docter_view::plateOutAndBack() {
+    plate_->stopAllActions();
+    plate_->runAction(eng::Sequence::create(
+                          {eng::DelayTime::create(1).get(), eng::MoveTo::create(0.1f, {POSX() - 300, 244}).get(),
+                           eng::DelayTime::create(1).get(),
+                           eng::MoveTo::create(0.2f, {layout::x(173) - static_cast<float>(I5_Width), layout::y(244)}).get()})
+                          .get());
+}
+
+void P2_Docter_view::girlPain() {
+    girl_->setToSetupPose();
+    girl_->clearTrack(0);
+    girl_->addAnimation(1, "Pain", false, 0);
+    girlShadow_->setAnimation(1, kIdle, false);
+    // Queued after the wince, so that the wince shows: set on the track it would drop it.
+    girl_->addAnimation(1, kIdle, false, 0);
+}
+
+void P2_Docter_view::girlHappy() {
+    for (SkeletonNode* g : {girlShadow_.get(), girl_.get()}) {
+        g->setToSetupPose();
+        g->clearTrack(0);
+        g->addAnimation(1, "Happy", false, 0);
+    }
+}
+
+void P2_Docter_view::facia_sound_call() { rollGate_ = false; }
+
+void P2_Docter_view::moveRoll() {
+    if (hand_[Roll]->getBoundingBox().intersectsRect(legTarget_->getBoundingBox())) {
+        legArrows_[Roll]->setPosition(kPark);
+        const float now = bandage_->getPercentage();
+        // Not stopped first: overlapping runs are what make a rub of a few moves fill it.
+        bandage_->runAction(eng::ProgressFromTo::create(0.3f, now, now + 33.33f).get());
+        if (!rollGate_) {
+            rollGate_ = true;
+            playEffect("bandage tape.mp3");
+            scheduleOnce("facia_sound_call", [this](float) { facia_sound_call(); }, 0.39);
+        }
+    }
+    if (bandage_->getPercentage() <= 99) return;
+
+    tool_ = None;
+    settingShow();
+    hideLater(hand_[Roll].get(), 1);
+    showLater(rest_[Roll].get(), 1);
+    legCream_->CanUpdatePosition(false);
+    legCream_->setPosition(kPark);
+    burst(legTarget_->getPosition());
+    scaleLater(rest_[Roll].get(), 1, 0, 0);
+    slideCloseUp(1.5f, kFaceView);
+    scaleLater(rest_[Plaster].get(), 2, LayoutScale(), LayoutScale());
+    showLater(faceHint_.get(), 2.4f);
+    legWound2_->setPosition(kPark);
+    fillProgress();
+}
+
+void P2_Docter_view::movePlaster() {
+    if (!hand_[Plaster]->getBoundingBox().intersectsRect(faceTarget_->getBoundingBox())) return;
+    playEffect("bandage tape.mp3");
+    tool_ = None;
+    faceArrows_[Plaster]->setPosition(kPark);
+    settingShow();
+    hand_[Plaster]->setScale(0);
+    rest_[Plaster]->setScale(0);
+    faceBandaid_->setScale(1);
+    burst(faceTarget_->getPosition());
+    plate_->runAction(eng::Sequence::create({eng::DelayTime::create(1).get(),
+                                             eng::MoveTo::create(0.1f, {POSX() - 300, 244}).get()})
+                          .get());
+    scheduleOnce("dressup_call", [this](float) { dressup_call(); }, 2.0);
+    faceCream_->setPosition(kPark);
+    faceWound2_->setPosition(kPark);
+    fillProgress();
+    playEffect("Girl_Happy.mp3");
+    girlHappy();
+}

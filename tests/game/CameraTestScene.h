@@ -1,0 +1,122 @@
+#pragma once
+// A small level scene for the camera overlay tests: a two-colour picture to photograph (blue
+// above the middle, green below, so a squeezed capture shows), a control the scene hides
+// while it photographs, a camera button it lends to the overlay, and the settings panel when
+// that builds. It opens the overlay the way the dress-up scenes do and ignores its own
+// touches while isCameraOpen is set.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/ImageIO.h"
+#include "engine/scene/Sprite.h"
+#include "game/extras/CameraOwner.h"
+#include "game/extras/CameraView.h"
+#include "game/panel/SettingPanel.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/SceneFrame.h"
+#include "game/toolkit/SceneHelpers.h"
+#include "game/toolkit/ViewFactory.h"
+
+namespace cameratest {
+
+// Colours of the fixture pictures, premultiplied ARGB as the engine stores them.
+constexpr uint32_t kUpper = 0xFF2060E0u;
+constexpr uint32_t kLower = 0xFF20C040u;
+constexpr uint32_t kControl = 0xFFFF00FFu;
+constexpr uint32_t kButton = 0xFF263238u;
+
+// Each channel within 2 of the other: a blend at opacity 254 rounds a shade away.
+inline bool near(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int ca = int((a >> shift) & 0xFF), cb = int((b >> shift) & 0xFF);
+        if (ca - cb > 2 || cb - ca > 2) return false;
+    }
+    return true;
+}
+
+constexpr char kScenePicture[] = "cam_fixture_scene.png";
+constexpr char kControlPicture[] = "cam_fixture_control.png";
+constexpr char kButtonPicture[] = "cam_fixture_button.png";
+
+// Where the pieces sit, in design points.
+constexpr eng::Vec2 kControlPlace{150, 150};  // 100 x 100
+constexpr eng::Vec2 kButtonPlace{800, 720};   // 90 x 70, as the dress-up's camera
+constexpr eng::Vec2 kClosePlace{700, 720};    // the overlay's close button
+
+inline void writeFixturePictures(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    eng::Image scene;
+    scene.width = 1024;
+    scene.height = 768;
+    scene.pixels.resize(size_t(1024) * 768);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) scene.pixels[size_t(y) * 1024 + x] = y < 384 ? kUpper : kLower;
+    eng::savePng(scene, (dir / kScenePicture).string());
+    auto plain = [&](const char* name, int w, int h, uint32_t argb) {
+        eng::Image img;
+        img.width = w;
+        img.height = h;
+        img.pixels.assign(size_t(w) * h, argb);
+        eng::savePng(img, (dir / name).string());
+    };
+    plain(kControlPicture, 100, 100, kControl);
+    plain(kButtonPicture, 90, 70, kButton);
+    eng::Director::get().files().addSearchPath(dir.string());
+}
+
+class CameraTestScene : public SceneFrame, public CameraOwner {
+public:
+    static eng::RefPtr<CameraTestScene> create() { return view::build<CameraTestScene>(); }
+
+    bool init() override {
+        if (!SceneFrame::init()) return false;
+        beginLevelBuild();
+        picture = createSprite(this, kScenePicture, layout::centre(), 0);
+        control = createSprite(this, kControlPicture, kControlPlace, 10);
+        button = createSprite(this, kButtonPicture, kButtonPlace, 10);
+        panel = SettingPanel::create();
+        if (panel) addChild(panel.get(), 100);
+        return true;
+    }
+
+    // As the dress-up scenes do: hide what must not be photographed, mark the camera busy,
+    // add the overlay and photograph at once, then show the pieces again.
+    CameraView* openCamera(int z = 201) {
+        control->setVisible(false);
+        button->setOpacity(254);
+        if (panel) panel->SettingHide();
+        eng::RefPtr<CameraView> view = CameraView::create();
+        if (view) {
+            addChild(view.get(), z);
+            view->TakePhoto();
+        }
+        control->setVisible(true);
+        return view.get();
+    }
+
+    CameraView* overlay() const {
+        for (const auto& child : getChildren())
+            if (auto* v = dynamic_cast<CameraView*>(child.get())) return v;
+        return nullptr;
+    }
+
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override {
+        if (!storeTouch(touches) || isCameraOpen) return;
+        ++touchesTaken;
+    }
+
+    eng::Node* cameraButton() override { return button.get(); }
+    SettingPanel* settingPanel() override { return lendPanel ? panel.get() : nullptr; }
+
+    eng::RefPtr<eng::Sprite> picture, control, button;
+    eng::RefPtr<SettingPanel> panel;
+    bool lendPanel = true;
+    int touchesTaken = 0;
+};
+
+}  // namespace cameratest
