@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 
 namespace eng {
@@ -279,6 +280,22 @@ bool Run::expect(int n, const std::vector<std::string>& w) {
         if (w[3] == "hidden" && w.size() == 4) {
             for (auto* s : sprites)
                 if (shown(s)) return fail(n, "expected node \"" + pic + "\" hidden, got visible");
+            return true;
+        }
+        // A picture on an image button moves with its button, so the button's actions count.
+        auto running = [](Node* s) {
+            if (s->getNumberOfRunningActions() > 0) return true;
+            Node* p = s->getParent();
+            return dynamic_cast<MenuItemImage*>(p) && p->getNumberOfRunningActions() > 0;
+        };
+        if (w[3] == "running" && w.size() == 4) {
+            for (auto* s : sprites)
+                if (running(s)) return true;
+            return fail(n, "expected node \"" + pic + "\" running an action, got still");
+        }
+        if (w[3] == "still" && w.size() == 4) {
+            for (auto* s : sprites)
+                if (running(s)) return fail(n, "expected node \"" + pic + "\" still, got running an action");
             return true;
         }
         Vec2 at;

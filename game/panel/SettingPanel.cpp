@@ -1,35 +1,478 @@
-// Placeholder until the panel lands: builds nothing.
 #include "game/panel/SettingPanel.h"
 
-eng::RefPtr<SettingPanel> SettingPanel::create() { return nullptr; }
-bool SettingPanel::init() { return false; }
-void SettingPanel::FillProgress() {}
-void SettingPanel::SettingHide() {}
-void SettingPanel::SettingShow() {}
-void SettingPanel::NextButton_Highlight() {}
-void SettingPanel::OpenSettingPanel_Done() {}
-void SettingPanel::Setting() {}
-void SettingPanel::Menu() {}
-void SettingPanel::Sound() {}
-void SettingPanel::Sound_bg() {}
-void SettingPanel::Share() {}
-void SettingPanel::Next() {}
-void SettingPanel::Prev() {}
-void SettingPanel::Check_progress() {}
-void SettingPanel::Start_Vocal() {}
-void SettingPanel::ShareEnable() {}
-void SettingPanel::fun_settingTouchOn() {}
-void SettingPanel::fun_settingTouchOff() {}
-void SettingPanel::onTouchesBegan(const std::vector<eng::Touch*>&) {}
-void SettingPanel::onTouchesMoved(const std::vector<eng::Touch*>&) {}
-void SettingPanel::onTouchesEnded(const std::vector<eng::Touch*>&) {}
-eng::Sprite* SettingPanel::progressFrame() const { return nullptr; }
-eng::ProgressTimer* SettingPanel::progressFill() const { return nullptr; }
-eng::Sprite* SettingPanel::progressStar() const { return nullptr; }
-eng::Label* SettingPanel::stickerLabel() const { return nullptr; }
-eng::Menu* SettingPanel::nextMenu() const { return nullptr; }
-eng::Menu* SettingPanel::prevMenu() const { return nullptr; }
-eng::MenuItemImage* SettingPanel::nextButton() const { return nullptr; }
-eng::MenuItemImage* SettingPanel::prevButton() const { return nullptr; }
-int SettingPanel::fanState() const { return 1; }
-bool SettingPanel::rewardGate() const { return false; }
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
+#include "game/extras/Reward_screen.h"
+#include "game/menus/LevelFirstScene.h"
+#include "game/menus/LevelScreen.h"
+#include "game/panel/ShareOverlays.h"
+#include "game/shell/Globals.h"
+#include "game/shell/SettingsKeys.h"
+#include "game/shell/SettingsWrite.h"
+#include "game/shell/demoClass.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/ViewFactory.h"
+
+namespace {
+
+constexpr int32_t kHospital = 1;
+constexpr int32_t kStickers = 3;
+constexpr int32_t kTeaParty = 5;
+
+// The fan, k = 1..4 (back to levels, music, sound effects, share): each button's flight time.
+constexpr float kFanTime[4] = {0.2f, 0.3f, 0.4f, 0.5f};
+// Opening starts with the farthest button, folding with the nearest.
+constexpr float kOpenDelay[4] = {0.7f, 0.5f, 0.3f, 0.1f};
+constexpr float kFoldDelay[4] = {0.1f, 0.3f, 0.5f, 0.7f};
+constexpr float kFoldHop[4] = {-25, -35, -45, -55};
+constexpr float kOpenDip = -50;
+constexpr float kOpenSettle = -45;
+constexpr float kFanStep = 100;
+
+constexpr float kGearPulse = 0.3f;
+constexpr float kSqueezeIn = 0.2f;
+constexpr float kSqueezeOut = 0.25f;
+constexpr float kPulseSeconds = 1;
+constexpr float kPulseStep = 0.1f;
+constexpr float kFillSeconds = 0.3f;
+
+// The pulses of NextButton_Highlight and OpenSettingPanel_Done, so a second call can tell.
+constexpr int kHighlightTag = 0x5E77;
+
+bool busy(const eng::Node* node) { return node && node->getNumberOfRunningActions() > 0; }
+
+void playButtonSound() { eng::Director::get().audio().playEffect(SettingPanel::kButtonSound, false); }
+
+eng::RefPtr<eng::Action> pulseForever(eng::Node* node, float step) {
+    const float sx = node->getScaleX(), sy = node->getScaleY();
+    eng::RefPtr<eng::RepeatForever> pulse = eng::RepeatForever::create(
+        eng::Sequence::create({eng::ScaleTo::create(kPulseSeconds, sx + step, sy + step).get(),
+                               eng::ScaleTo::create(kPulseSeconds, sx, sy).get()})
+            .get());
+    pulse->setTag(kHighlightTag);
+    return pulse;
+}
+
+}  // namespace
+
+eng::RefPtr<SettingPanel> SettingPanel::create() { return view::build<SettingPanel>(); }
+
+bool SettingPanel::init() {
+    if (!SceneFrame::init()) return false;
+    demoClass::VEXOPromotion_HideMoreButton();
+    fanState_ = kFolded;
+    isMainScreen = false;
+    s_ = LayoutScale();
+    addButtons();
+    TouchOn();
+    percentage = eng::Director::get().settings().getInt(keys::progress_fill);
+    addProgressBar();
+    Check_progress();
+    schedule("Check_progress", [this](float) { Check_progress(); });
+    return true;
+}
+
+eng::RefPtr<eng::MenuItemImage> SettingPanel::addButton(const std::string& picture, eng::Vec2 place, int z,
+                                                        void (SettingPanel::*operation)(),
+                                                        eng::RefPtr<eng::Menu>& menuOut) {
+    eng::RefPtr<eng::MenuItemImage> button =
+        eng::MenuItemImage::create(picture, picture, [this, operation](eng::Node*) { (this->*operation)(); });
+    button->setScale(s_);
+    menuOut = eng::Menu::create(button.get());
+    menuOut->setPosition(place);
+    addChild(menuOut.get(), z);
+    return button;
+}
+
+void SettingPanel::addButtons() {
+    const eng::Vec2 base = layout::point(kBasePoint.x, kBasePoint.y);
+    gear_ = addButton(kGearPicture, base, kGearZ, &SettingPanel::Setting, gearMenu_);
+    fan_[kMenuSlot] = addButton(kMenuPicture, base, kMenuZ, &SettingPanel::Menu, fanMenus_[kMenuSlot]);
+    fan_[kEffectsSlot] = addButton(effects == 1 ? kEffectsOn : kEffectsOff, base, kEffectsZ, &SettingPanel::Sound,
+                                   fanMenus_[kEffectsSlot]);
+    fan_[kMusicSlot] = addButton(music == 1 ? kMusicOn : kMusicOff, base, kMusicZ, &SettingPanel::Sound_bg,
+                                 fanMenus_[kMusicSlot]);
+    fan_[kShareSlot] = addButton(kSharePicture, base, kShareZ, &SettingPanel::Share, fanMenus_[kShareSlot]);
+    // Folded under the gear, the fan must not take touches meant for it.
+    fun_settingTouchOff();
+
+    next_ = addButton(kNextPicture, layout::point(kNextX + 2.0 * I5_Width, kBasePoint.y), kWalkZ, &SettingPanel::Next,
+                      nextMenu_);
+    next_->setTag(kNextTag);
+    prev_ = addButton(kPrevPicture, layout::point(kPrevPlace.x, kPrevPlace.y), kWalkZ, &SettingPanel::Prev, prevMenu_);
+    prev_->setTag(kPrevTag);
+    // The walk has nothing before the first level and nothing after the last.
+    if (Running_View == kHospital) prevMenu_->setPosition(kParked, kParked);
+    if (Running_View == kTeaParty) nextMenu_->setPosition(kParked, kParked);
+}
+
+void SettingPanel::addProgressBar() {
+    frame_ = eng::Sprite::create(kFramePicture);
+    frame_->setPosition(layout::point(kFramePlace.x, kFramePlace.y));
+    frame_->setScale(kBarScale * s_);
+    addChild(frame_.get());
+
+    star_ = eng::Sprite::create(kStarPicture);
+    star_->setPosition(kStarPlace);
+    star_->setScale(1);
+    frame_->addChild(star_.get());
+
+    label_ = eng::Label::createWithTTF(std::to_string(StickerNumber), kFont, kFontSize);
+    label_->setPosition(kLabelPlace);
+    star_->addChild(label_.get());
+
+    fill_ = eng::ProgressTimer::create(eng::Sprite::create(kFillPicture).get());
+    fill_->setType(eng::ProgressTimer::Type::Bar);
+    // Left to right at full height.
+    fill_->setMidpoint({0, 0.5f});
+    fill_->setBarChangeRate({1, 0});
+    fill_->setPosition(layout::point(kFillPlace.x, kFillPlace.y));
+    fill_->setScale(kBarScale * s_);
+    fill_->setPercentage(static_cast<float>(percentage));
+    addChild(fill_.get(), kFillZ);
+}
+
+void SettingPanel::showStickerNumber() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", StickerNumber);
+    label_->setString(text);
+}
+
+// ---- the fan ----
+
+void SettingPanel::Setting() {
+    if (busy(gear_.get()) || busy(gearMenu_.get()) || busy(fanMenus_[kShareSlot].get())) return;
+    gear_->stopAllActions();
+    gearMenu_->stopAllActions();
+    for (size_t k = 0; k < fan_.size(); ++k) {
+        fanMenus_[k]->stopAllActions();
+        fan_[k]->stopAllActions();
+        // A squeeze or a pulse cut short must not leave its button shrunk or grown.
+        fan_[k]->setScale(s_);
+    }
+    playButtonSound();
+    gear_->runAction(eng::Sequence::create({eng::ScaleTo::create(kGearPulse, s_ - 0.1f * s_).get(),
+                                            eng::ScaleTo::create(kGearPulse, s_).get()})
+                         .get());
+    if (fanState_ == kFolded) openFan();
+    else foldFan();
+}
+
+void SettingPanel::openFan() {
+    for (size_t i = 0; i < fan_.size(); ++i) {
+        const float d = kOpenDelay[i], t = kFanTime[i];
+        const eng::Vec2 place = layout::point(kBasePoint.x + kFanStep * double(i + 1), kBasePoint.y);
+        fanMenus_[i]->runAction(
+            eng::Sequence::create(
+                {eng::DelayTime::create(d).get(),
+                 eng::Spawn::create({eng::JumpBy::create(t - 0.1f, {0, 0}, kOpenDip, 1).get(),
+                                     eng::EaseAction::create(eng::EaseAction::Curve::BounceOut,
+                                                             eng::MoveTo::create(t, place).get())
+                                         .get()})
+                     .get(),
+                 eng::JumpBy::create(t - 0.1f, {0, 0}, kOpenSettle, 1).get()})
+                .get());
+        fan_[i]->runAction(eng::Sequence::create({eng::DelayTime::create(d).get(), eng::RotateBy::create(t, 360).get()}).get());
+    }
+    fun_settingTouchOn();
+    fanState_ = kOpen;
+}
+
+void SettingPanel::foldFan() {
+    const eng::Vec2 base = layout::point(kBasePoint.x, kBasePoint.y);
+    for (size_t i = 0; i < fan_.size(); ++i) {
+        const float d = kFoldDelay[i], t = kFanTime[i];
+        fanMenus_[i]->runAction(
+            eng::Sequence::create({eng::DelayTime::create(d).get(),
+                                   eng::Spawn::create({eng::JumpBy::create(0, {0, 0}, kFoldHop[i], 1).get(),
+                                                       eng::RotateBy::create(0, 360).get(),
+                                                       eng::MoveTo::create(t, base).get()})
+                                       .get()})
+                .get());
+        fan_[i]->runAction(eng::Sequence::create({eng::DelayTime::create(d).get(), eng::RotateBy::create(t, 360).get()}).get());
+    }
+    unschedule("fun_settingTouchOn");
+    unschedule("fun_settingTouchOff");
+    fun_settingTouchOff();
+    fanState_ = kFolded;
+}
+
+void SettingPanel::fun_settingTouchOn() {
+    for (auto& menu : fanMenus_) menu->setTouchEnabled(true);
+}
+
+void SettingPanel::fun_settingTouchOff() {
+    for (auto& menu : fanMenus_) menu->setTouchEnabled(false);
+}
+
+void SettingPanel::walkTouch(bool on) {
+    nextMenu_->setTouchEnabled(on);
+    prevMenu_->setTouchEnabled(on);
+}
+
+void SettingPanel::squeeze(eng::MenuItemImage* button, float busyAfter) {
+    std::vector<eng::RefPtr<eng::FiniteTimeAction>> steps{eng::ScaleTo::create(kSqueezeIn, s_ - 0.1f * s_),
+                                                          eng::ScaleTo::create(kSqueezeOut, s_)};
+    if (busyAfter > 0) steps.push_back(eng::DelayTime::create(busyAfter));
+    button->runAction(eng::Sequence::create(steps).get());
+}
+
+// ---- the fan's buttons ----
+
+void SettingPanel::Menu() {
+    eng::MenuItemImage* button = fan_[kMenuSlot].get();
+    eng::Menu* menu = fanMenus_[kMenuSlot].get();
+    if (busy(menu)) return;
+    demoClass::VEXOPromotion_HideMoreButton();
+    eng::Director::get().audio().stopAllEffects();
+    playButtonSound();
+    // Built before anything is locked, so that a level screen that cannot be built leaves
+    // the panel usable.
+    eng::RefPtr<eng::Scene> levels = LevelScreen::scene();
+    if (!levels) {
+        eng::log::error("SettingPanel::Menu: the level screen could not be built; staying in the level");
+        return;
+    }
+    fanState_ = kFolded;
+    button->setEnabled(false);
+    menu->setEnabled(false);
+    fun_settingTouchOff();
+    walkTouch(false);
+    Share_On = true;
+    squeeze(button, kBusySeconds);
+    menu->runAction(eng::DelayTime::create(kBusySeconds).get());
+    eng::Director::get().replaceScene(eng::Transition::roundFade(1, levels.get()).get());
+}
+
+void SettingPanel::Sound() {
+    eng::MenuItemImage* button = fan_[kEffectsSlot].get();
+    if (busy(button) || busy(fanMenus_[kMenuSlot].get())) return;
+    squeeze(button);
+    playButtonSound();
+    effects = effects == 1 ? 0 : 1;
+    eng::Director::get().audio().setEffectsVolume(effects == 1 ? 1.0f : 0.0f);
+    const char* picture = effects == 1 ? kEffectsOn : kEffectsOff;
+    button->setNormalImage(picture);
+    button->setSelectedImage(picture);
+}
+
+void SettingPanel::Sound_bg() {
+    eng::MenuItemImage* button = fan_[kMusicSlot].get();
+    if (busy(button) || busy(fanMenus_[kMenuSlot].get())) return;
+    squeeze(button);
+    playButtonSound();
+    music = music == 1 ? 0 : 1;
+    eng::Director::get().audio().setMusicVolume(music == 1 ? 1.0f : 0.0f);
+    const char* picture = music == 1 ? kMusicOn : kMusicOff;
+    button->setNormalImage(picture);
+    button->setSelectedImage(picture);
+}
+
+// ---- sharing ----
+
+std::vector<eng::Node*> SettingPanel::sevenButtons() const {
+    return {gear_.get(), fan_[0].get(), fan_[1].get(), fan_[2].get(), fan_[3].get(), next_.get(), prev_.get()};
+}
+
+bool SettingPanel::captureParent(eng::RenderTexture* target) {
+    eng::Node* scene = getParent();
+    if (!scene) {
+        eng::log::error("SettingPanel::Share: the panel is on no scene; nothing to capture");
+        return false;
+    }
+    // Everything is put back as it was, so a button the scene had hidden stays hidden.
+    std::vector<std::pair<eng::Node*, bool>> hidden;
+    auto hide = [&hidden](eng::Node* node) {
+        if (!node) return;
+        hidden.emplace_back(node, node->isVisible());
+        node->setVisible(false);
+    };
+    for (eng::Node* button : sevenButtons()) hide(button);
+    if (Running_View == kHospital) {
+        hide(fill_.get());
+        hide(frame_.get());
+    }
+    ShareOverlays* overlays = nullptr;
+    if (Dressup_View == 1 || Dressup_View == 2 || Running_View == kHospital)
+        overlays = dynamic_cast<ShareOverlays*>(scene);
+    if (overlays) overlays->hideOverlaysForShare();
+
+    // The picture shows the scene whole, not squeezed for the host's banner.
+    const float squeeze = scene->getScaleY();
+    scene->setScaleY(1.0f);
+    target->begin();
+    target->visit(scene);
+    target->end();
+    scene->setScaleY(squeeze);
+
+    if (overlays) overlays->showOverlaysAfterShare();
+    for (auto& [node, wasVisible] : hidden) node->setVisible(wasVisible);
+    return true;
+}
+
+void SettingPanel::Share() {
+    eng::MenuItemImage* button = fan_[kShareSlot].get();
+    eng::Menu* menu = fanMenus_[kShareSlot].get();
+    if (busy(button) || busy(fanMenus_[kMenuSlot].get())) return;
+    button->setEnabled(false);
+    menu->setEnabled(false);
+    Share_On = true;
+    fun_settingTouchOff();
+    walkTouch(false);
+    scheduleOnce("ShareEnable", [this](float) { ShareEnable(); }, kShareRest);
+    squeeze(button);
+    playButtonSound();
+
+    eng::Director& director = eng::Director::get();
+    director.textureCache().removeUnused();
+    // The whole design area on every screen class: on tall narrow screens too, where a
+    // smaller target would keep only one corner of the scene.
+    const eng::Size area = director.getWinSize();
+    eng::RefPtr<eng::RenderTexture> target =
+        eng::RenderTexture::create(static_cast<int>(area.width), static_cast<int>(area.height));
+    target->setPosition(layout::centre());
+    if (!captureParent(target.get())) return;
+
+    // The host is only asked to share a picture that is really there.
+    if (!target->saveToFile(kShareFile)) {
+        eng::log::error(std::string("SettingPanel::Share: the picture \"") + kShareFile +
+                        "\" could not be saved; nothing is shared");
+        return;
+    }
+    eng::log::info(kCapturedLine);
+    demoClass::Open_Share_Sheet();
+}
+
+void SettingPanel::ShareEnable() {
+    Share_On = false;
+    fun_settingTouchOn();
+    fan_[kShareSlot]->setEnabled(true);
+    fanMenus_[kShareSlot]->setEnabled(true);
+    walkTouch(true);
+}
+
+// ---- walking between levels ----
+
+void SettingPanel::Next() { walkTo(Running_View + 1, next_.get()); }
+
+void SettingPanel::Prev() { walkTo(Running_View - 1, prev_.get()); }
+
+void SettingPanel::walkTo(int32_t level, eng::MenuItemImage* pressed) {
+    eng::Menu* levelsMenu = fanMenus_[kMenuSlot].get();
+    if (busy(levelsMenu)) return;
+    const std::string notAvailable = "SettingPanel: level " + std::to_string(level) +
+                                     " is not available; the panel stays in level " + std::to_string(Running_View);
+    if (!LevelIsAvailable(level)) {
+        eng::log::warn(notAvailable);
+        return;
+    }
+    eng::Director& director = eng::Director::get();
+    director.textureCache().removeUnused();
+    // The new level's scene is built with the globals it will run under.
+    const int32_t formerView = Running_View;
+    const int32_t formerSticker = isSticker_viewon;
+    Running_View = level;
+    if (level == kStickers) isSticker_viewon = 1;
+    eng::RefPtr<eng::Scene> next = LevelFirstScene(level);
+    if (!next) {
+        Running_View = formerView;
+        isSticker_viewon = formerSticker;
+        eng::log::warn(notAvailable);
+        return;
+    }
+    levelsMenu->runAction(eng::DelayTime::create(kBusySeconds).get());
+    squeeze(pressed, kBusySeconds);
+    Share_On = true;
+    director.audio().stopAllEffects();
+    playButtonSound();
+    fun_settingTouchOff();
+    walkTouch(false);
+    director.replaceScene(eng::Transition::roundFade(1, next.get()).get());
+}
+
+// ---- progress ----
+
+void SettingPanel::FillProgress() {
+    percentage += kFillStep;
+    settings::writeInt(keys::progress_fill, percentage);
+    fill_->stopAllActions();
+    fill_->runAction(eng::ProgressFromTo::create(kFillSeconds, fill_->getPercentage(), static_cast<float>(percentage)).get());
+}
+
+void SettingPanel::Check_progress() {
+    if (percentage <= kFullAbove || rewardGate_) return;
+    rewardGate_ = true;
+    fill_->stopAllActions();
+    fill_->setPercentage(0);
+    percentage = 0;
+    settings::writeInt(keys::progress_fill, 0);
+    ++StickerNumber;
+    showStickerNumber();
+    if (StickerNumber <= kStickersWithPopup) {
+        eng::RefPtr<Reward_screen> popup = Reward_screen::create();
+        if (popup) addChild(popup.get(), kPopupZ);
+        else eng::log::warn("SettingPanel: the reward popup could not be built; sticker " +
+                            std::to_string(StickerNumber) + " is counted without it");
+    }
+    scheduleOnce("Start_Vocal", [this](float) { Start_Vocal(); }, kRewardRest);
+}
+
+void SettingPanel::Start_Vocal() { rewardGate_ = false; }
+
+// ---- for the level scenes ----
+
+void SettingPanel::SettingHide() {
+    for (eng::Node* button : sevenButtons()) button->setVisible(false);
+}
+
+void SettingPanel::SettingShow() {
+    for (eng::Node* button : sevenButtons()) button->setVisible(true);
+}
+
+void SettingPanel::NextButton_Highlight() {
+    // A second call while it pulses would start from a mid-pulse scale and drift.
+    if (next_->getActionByTag(kHighlightTag)) return;
+    next_->runAction(pulseForever(next_.get(), kPulseStep).get());
+}
+
+void SettingPanel::OpenSettingPanel_Done() {
+    Setting();
+    eng::MenuItemImage* button = fan_[kMenuSlot].get();
+    if (button->getActionByTag(kHighlightTag)) return;
+    button->runAction(pulseForever(button, -kPulseStep).get());
+}
+
+// ---- touches: the buttons do the work; the panel only remembers the point ----
+
+void SettingPanel::onTouchesBegan(const std::vector<eng::Touch*>& touches) { storeTouch(touches); }
+void SettingPanel::onTouchesMoved(const std::vector<eng::Touch*>& touches) { storeTouch(touches); }
+void SettingPanel::onTouchesEnded(const std::vector<eng::Touch*>& touches) { storeTouch(touches); }
+
+// ---- accessors ----
+
+eng::Sprite* SettingPanel::progressFrame() const { return frame_.get(); }
+eng::ProgressTimer* SettingPanel::progressFill() const { return fill_.get(); }
+eng::Sprite* SettingPanel::progressStar() const { return star_.get(); }
+eng::Label* SettingPanel::stickerLabel() const { return label_.get(); }
+eng::Menu* SettingPanel::nextMenu() const { return nextMenu_.get(); }
+eng::Menu* SettingPanel::prevMenu() const { return prevMenu_.get(); }
+eng::MenuItemImage* SettingPanel::nextButton() const { return next_.get(); }
+eng::MenuItemImage* SettingPanel::prevButton() const { return prev_.get(); }
+int SettingPanel::fanState() const { return fanState_; }
+bool SettingPanel::rewardGate() const { return rewardGate_; }

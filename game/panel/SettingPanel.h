@@ -2,6 +2,9 @@
 // The in-level panel every level scene carries: a gear that fans out back-to-levels, music,
 // sound effects and share; previous and next level; the star progress bar that earns
 // stickers and opens the reward popup.
+#include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -12,7 +15,9 @@ namespace eng {
 class Label;
 class Menu;
 class MenuItemImage;
+class Node;
 class ProgressTimer;
+class RenderTexture;
 class Sprite;
 class Touch;
 }  // namespace eng
@@ -60,4 +65,94 @@ public:
     eng::MenuItemImage* prevButton() const;
     int fanState() const;
     bool rewardGate() const;
+
+    // The gear and the four fan buttons, and their menus.
+    eng::MenuItemImage* gearButton() const { return gear_.get(); }
+    eng::Menu* gearMenu() const { return gearMenu_.get(); }
+    eng::MenuItemImage* menuButton() const { return fan_[kMenuSlot].get(); }
+    eng::Menu* menuMenu() const { return fanMenus_[kMenuSlot].get(); }
+    eng::MenuItemImage* musicButton() const { return fan_[kMusicSlot].get(); }
+    eng::Menu* musicMenu() const { return fanMenus_[kMusicSlot].get(); }
+    eng::MenuItemImage* effectsButton() const { return fan_[kEffectsSlot].get(); }
+    eng::Menu* effectsMenu() const { return fanMenus_[kEffectsSlot].get(); }
+    eng::MenuItemImage* shareButton() const { return fan_[kShareSlot].get(); }
+    eng::Menu* shareMenu() const { return fanMenus_[kShareSlot].get(); }
+
+    static constexpr eng::Vec2 kBasePoint{60, 720};
+    static constexpr int kFolded = 1;
+    static constexpr int kOpen = 2;
+    static constexpr int kNextTag = 1005;
+    static constexpr int kPrevTag = 1006;
+    static constexpr int kGearZ = 505;
+    static constexpr int kMenuZ = 504;
+    static constexpr int kEffectsZ = 503;
+    static constexpr int kMusicZ = 502;
+    static constexpr int kShareZ = 501;
+    static constexpr int kWalkZ = 0;
+    static constexpr int kFillZ = 60;
+    static constexpr int kPopupZ = 10000;
+    static constexpr int kStickersWithPopup = 8;
+    static constexpr int32_t kFillStep = 3;
+    static constexpr int32_t kFullAbove = 96;
+    static constexpr eng::Vec2 kPrevPlace{60, 620};
+    static constexpr float kNextX = 950;  // plus twice I5_Width
+    static constexpr float kParked = 10000;
+    static constexpr eng::Vec2 kFramePlace{650, 720};
+    static constexpr eng::Vec2 kStarPlace{214.495255f, 56.501583f};
+    static constexpr eng::Vec2 kLabelPlace{54, 60};
+    static constexpr eng::Vec2 kFillPlace{673.641541f, 722.360962f};
+    static constexpr float kBarScale = 0.7f;
+    static constexpr char kGearPicture[] = "setting_setting.png";
+    static constexpr char kMenuPicture[] = "setting_menu.png";
+    static constexpr char kEffectsOn[] = "setting_vocal-on.png";
+    static constexpr char kEffectsOff[] = "setting_vocal-off.png";
+    static constexpr char kMusicOn[] = "setting_sound-on.png";
+    static constexpr char kMusicOff[] = "setting_sound-off.png";
+    static constexpr char kSharePicture[] = "setting_share.png";
+    static constexpr char kNextPicture[] = "setting_next.png";
+    static constexpr char kPrevPicture[] = "setting_prev.png";
+    static constexpr char kFramePicture[] = "Lodding-1.png";
+    static constexpr char kFillPicture[] = "Lodding-2.png";
+    static constexpr char kStarPicture[] = "Star_progress.png";
+    static constexpr char kFont[] = "fonts/cartoonist_kooky.ttf";
+    static constexpr float kFontSize = 40;
+    static constexpr char kButtonSound[] = "other button.mp3";
+    static constexpr char kShareFile[] = "Image_Save.png";
+    static constexpr char kCapturedLine[] = "Image Captured Successfully";
+    // How long a scene-changing press keeps the buttons busy, and the share lock.
+    static constexpr float kBusySeconds = 6;
+    static constexpr double kShareRest = 2;
+    static constexpr double kRewardRest = 2;
+
+private:
+    // Fan slots, k - 1 for the fan's k = 1..4.
+    static constexpr size_t kMenuSlot = 0, kMusicSlot = 1, kEffectsSlot = 2, kShareSlot = 3;
+
+    void addButtons();
+    void addProgressBar();
+    eng::RefPtr<eng::MenuItemImage> addButton(const std::string& picture, eng::Vec2 place, int z,
+                                              void (SettingPanel::*operation)(),
+                                              eng::RefPtr<eng::Menu>& menuOut);
+    void openFan();
+    void foldFan();
+    void squeeze(eng::MenuItemImage* button, float busyAfter = 0);
+    void walkTo(int32_t level, eng::MenuItemImage* pressed);
+    void walkTouch(bool on);
+    // The seven buttons, in a fixed order (gear, fan, next, previous).
+    std::vector<eng::Node*> sevenButtons() const;
+    // Draws the parent scene layer at vertical scale 1 with the controls hidden; false when
+    // there is nothing to draw.
+    bool captureParent(eng::RenderTexture* target);
+    void showStickerNumber();
+
+    int fanState_ = kFolded;
+    bool rewardGate_ = false;
+    float s_ = 1;  // uniform button scale
+    eng::RefPtr<eng::MenuItemImage> gear_, next_, prev_;
+    eng::RefPtr<eng::Menu> gearMenu_, nextMenu_, prevMenu_;
+    std::array<eng::RefPtr<eng::MenuItemImage>, 4> fan_;
+    std::array<eng::RefPtr<eng::Menu>, 4> fanMenus_;
+    eng::RefPtr<eng::Sprite> frame_, star_;
+    eng::RefPtr<eng::ProgressTimer> fill_;
+    eng::RefPtr<eng::Label> label_;
 };

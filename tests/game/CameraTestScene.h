@@ -12,6 +12,7 @@
 #include "engine/core/Touch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/ImageIO.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "game/extras/CameraOwner.h"
 #include "game/extras/CameraView.h"
@@ -89,13 +90,20 @@ public:
     CameraView* openCamera(int z = 201) {
         control->setVisible(false);
         button->setOpacity(254);
+        auto showBar = [this](bool on) {
+            if (!panel) return;
+            if (panel->progressFrame()) panel->progressFrame()->setVisible(on);
+            if (panel->progressFill()) panel->progressFill()->setVisible(on);
+        };
         if (panel) panel->SettingHide();
+        showBar(false);
         eng::RefPtr<CameraView> view = CameraView::create();
         if (view) {
             addChild(view.get(), z);
             view->TakePhoto();
         }
         control->setVisible(true);
+        showBar(true);
         return view.get();
     }
 
