@@ -282,9 +282,15 @@ TEST_F(CameraViewTest, TheSnapshotIsUnsqueezedAndHoldsNeitherOverlayNorHiddenCon
     eng::Image photo = png("Image_Save1.png");
     ASSERT_EQ(photo.width, 1024);
     ASSERT_EQ(photo.height, 768);
-    // Snapshot point (512, 600) lands at (372, 250 + 216 x 0.6); (512, 150) at (372, 250 - 234 x 0.6).
-    EXPECT_EQ(at(photo, 372, 380), cameratest::kUpper);
-    EXPECT_EQ(at(photo, 372, 110), cameratest::kLower);
+    // A scene point p lands at the frame's lower-left corner + (372, 250) + 0.6 (p - centre),
+    // whatever the frame picture's size.
+    eng::Sprite* frame = v->firstFrame();
+    const eng::Vec2 corner = frame->getPosition() -
+                             eng::Vec2(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
+    auto where = [&](float x, float y) { return corner + eng::Vec2(372 + (x - 512) * 0.6f, 250 + (y - 384) * 0.6f); };
+    const eng::Vec2 upper = where(512, 600), lower = where(512, 150);
+    EXPECT_EQ(at(photo, int(upper.x), int(upper.y)), cameratest::kUpper);
+    EXPECT_EQ(at(photo, int(lower.x), int(lower.y)), cameratest::kLower);
 }
 
 TEST_F(CameraViewTest, ASnapshotTakenTwiceInARunComesFromTheNewFile) {
