@@ -4,8 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "game/extras/StickerView.h"
-#include "game/hospital/P2_Docter_view.h"
+#include "game/menus/StickerView.h"
+#include "game/levels/hospital/P2_Docter_view.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/extras/CameraView.h"
+#include "game/menus/CameraView.h"
 #include "game/shell/Globals.h"
 #include "tests/game/CameraTestScene.h"
 #include "tests/game/ShellTestKit.h"

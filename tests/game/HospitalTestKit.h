@@ -12,7 +12,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/hospital/P2_Docter_view.h"
+#include "game/levels/hospital/P2_Docter_view.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "tests/game/ShellTestKit.h"

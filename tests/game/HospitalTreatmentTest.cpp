@@ -5,8 +5,8 @@
 #include "engine/actions/Action.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressTimer.h"
-#include "game/hospital/HospitalDressup.h"
-#include "game/panel/SettingPanel.h"
+#include "game/levels/hospital/HospitalDressup.h"
+#include "game/menus/SettingPanel.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 #include "tests/game/HospitalTestKit.h"
 

@@ -8,7 +8,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
-#include "game/extras/Reward_screen.h"
+#include "game/menus/Reward_screen.h"
 #include "game/menus/LevelScreen.h"
 #include "game/toolkit/SceneFrame.h"
 

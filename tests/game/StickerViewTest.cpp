@@ -15,7 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "game/extras/StickerView.h"
+#include "game/menus/StickerView.h"
 #include "game/shell/AppController.h"
 #include "game/shell/Globals.h"
 #include "game/shell/SettingsKeys.h"

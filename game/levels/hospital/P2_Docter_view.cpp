@@ -1,4 +1,4 @@
-#include "game/hospital/P2_Docter_view.h"
+#include "game/levels/hospital/P2_Docter_view.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -10,9 +10,9 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/hospital/HospitalDressup.h"
+#include "game/levels/hospital/HospitalDressup.h"
 #include "game/menus/LevelScreen.h"
-#include "game/panel/SettingPanel.h"
+#include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "game/hospital/P2_Docter_view.h"
+#include "game/levels/hospital/P2_Docter_view.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"

@@ -10,7 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "game/panel/SettingPanel.h"
+#include "game/menus/SettingPanel.h"
 #include "game/toolkit/SceneFrame.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 

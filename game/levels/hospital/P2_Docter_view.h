@@ -12,8 +12,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "game/extras/CameraOwner.h"
-#include "game/panel/ShareOverlays.h"
+#include "game/menus/CameraOwner.h"
+#include "game/menus/ShareOverlays.h"
 #include "game/toolkit/SceneFrame.h"
 
 namespace eng {

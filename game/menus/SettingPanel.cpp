@@ -1,4 +1,4 @@
-#include "game/panel/SettingPanel.h"
+#include "game/menus/SettingPanel.h"
 
 #include <cstdio>
 #include <string>
@@ -18,10 +18,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "game/extras/Reward_screen.h"
+#include "game/menus/Reward_screen.h"
 #include "game/menus/LevelFirstScene.h"
 #include "game/menus/LevelScreen.h"
-#include "game/panel/ShareOverlays.h"
+#include "game/menus/ShareOverlays.h"
 #include "game/shell/Globals.h"
 #include "game/shell/SettingsKeys.h"
 #include "game/shell/SettingsWrite.h"

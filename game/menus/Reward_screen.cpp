@@ -1,4 +1,4 @@
-#include "game/extras/Reward_screen.h"
+#include "game/menus/Reward_screen.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/extras/StickerView.h"
+#include "game/menus/StickerView.h"
 #include "game/shell/Globals.h"
 #include "game/shell/VexoMultiLanguageString.h"
 #include "game/toolkit/Layout.h"

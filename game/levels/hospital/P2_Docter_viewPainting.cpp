@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "game/hospital/P2_Docter_view.h"
+#include "game/levels/hospital/P2_Docter_view.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"

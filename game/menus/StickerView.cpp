@@ -1,4 +1,4 @@
-#include "game/extras/StickerView.h"
+#include "game/menus/StickerView.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The dress-up phase: its build, the switch from the treatment, the girl's expressions and
 // eyes, the end-of-phase reward. The touches live in DressupTouches.cpp.
-#include "game/hospital/HospitalDressup.h"
+#include "game/levels/hospital/HospitalDressup.h"
 
 #include <array>
 #include <cstdio>
@@ -14,8 +14,8 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/skeleton/Bone.h"
-#include "game/hospital/DressupPieces.h"
-#include "game/panel/SettingPanel.h"
+#include "game/levels/hospital/DressupPieces.h"
+#include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"

@@ -1,4 +1,4 @@
-#include "game/extras/CameraView.h"
+#include "game/menus/CameraView.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,8 +13,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "game/extras/CameraOwner.h"
-#include "game/panel/SettingPanel.h"
+#include "game/menus/CameraOwner.h"
+#include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/shell/demoClass.h"
 #include "game/toolkit/Layout.h"

@@ -4,7 +4,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
-#include "game/hospital/P2_Docter_view.h"
+#include "game/levels/hospital/P2_Docter_view.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
