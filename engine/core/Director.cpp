@@ -128,6 +128,8 @@ void Director::pushScene(Scene* scene) {
 
 void Director::popScene() { pending_.push_back({Pending::Op::Pop, nullptr}); }
 
+void Director::dropScenesUnderRunning() { pending_.push_back({Pending::Op::DropUnder, nullptr}); }
+
 Scene* Director::getRunningScene() const {
     if (transition_) return transition_.get();
     return stack_.empty() ? nullptr : stack_.back().get();
@@ -164,6 +166,15 @@ void Director::applySceneChange() {
             top->onExit();
             top->cleanup();
             stack_.back()->onEnter();
+            continue;
+        }
+        if (p.op == Pending::Op::DropUnder) {
+            // Scenes under the running one were exited when they were covered.
+            while (stack_.size() > 1) {
+                RefPtr<Scene> under = stack_.front();
+                stack_.erase(stack_.begin());
+                under->cleanup();
+            }
             continue;
         }
         if (p.op == Pending::Op::Push) {

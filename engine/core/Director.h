@@ -55,6 +55,10 @@ public:
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
+    // Drops every scene under the running one, once the changes asked for before it are done
+    // (after a replace through a transition: once that transition ends). A scene that left
+    // another paused under it for good calls it, so the paused scene does not live on.
+    void dropScenesUnderRunning();
     // The scene on screen; while a transition runs, the transition itself.
     Scene* getRunningScene() const;
     size_t sceneStackSize() const { return stack_.size(); }
@@ -105,7 +109,7 @@ private:
     void finishTransition();
 
     struct Pending {
-        enum class Op { Replace, Push, Pop } op;
+        enum class Op { Replace, Push, Pop, DropUnder } op;
         RefPtr<Scene> scene;
     };
     struct QueuedInput {

@@ -176,4 +176,10 @@ void StickerView::drop() {
     store.flush();
 }
 
-void StickerView::onKeyBackClicked() { leaveByBackKey(&LevelScreen::scene, BackGate::Tested); }
+void StickerView::onKeyBackClicked() {
+    // Pushed from the reward popup, the book covers a paused level scene that nothing would
+    // ever resume once the level screen replaces the book: it goes with the book.
+    const bool coversPausedLevel = isSticker_viewon == 0;
+    if (leaveByBackKey(&LevelScreen::scene, BackGate::Tested) && coversPausedLevel)
+        eng::Director::get().dropScenesUnderRunning();
+}

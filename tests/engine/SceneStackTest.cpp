@@ -167,6 +167,45 @@ TEST_F(SceneStack, ReplaceWhileStackedReplacesOnlyTheTop) {
     EXPECT_EQ(log, (Log{"other timer", "level timer"}));
 }
 
+TEST_F(SceneStack, DroppingTheScenesUnderWaitsForTheTransitionThenCleansThemUp) {
+    build(level, "level");
+    d().runWithScene(level.scene.get());
+    build(book, "book");
+    d().pushScene(book.scene.get());
+    h.frame();
+    build(other, "other");
+    d().replaceScene(Transition::roundFade(1, other.scene.get()).get());
+    d().dropScenesUnderRunning();
+    h.advance(0.5);
+    // Mid-fade: the paused level is still there, untouched.
+    ASSERT_TRUE(d().isInTransition());
+    EXPECT_EQ(d().sceneStackSize(), 2u);
+    EXPECT_EQ(level.stops, 0);
+    h.advance(0.6);
+    ASSERT_FALSE(d().isInTransition());
+    EXPECT_EQ(d().getRunningScene(), other.scene.get());
+    EXPECT_EQ(d().sceneStackSize(), 1u);
+    EXPECT_EQ(level.stops, 1);
+    EXPECT_EQ(level.mover->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(level.room->isScheduled("timer"));
+    // Nothing is left to pop back to.
+    d().popScene();
+    h.frame();
+    EXPECT_EQ(d().getRunningScene(), other.scene.get());
+    h.advance(2.5);
+    EXPECT_EQ(log, (Log{"other timer"}));
+}
+
+TEST_F(SceneStack, DroppingWithNothingUnderChangesNothing) {
+    build(level, "level");
+    d().runWithScene(level.scene.get());
+    d().dropScenesUnderRunning();
+    h.frame();
+    EXPECT_EQ(d().sceneStackSize(), 1u);
+    EXPECT_EQ(d().getRunningScene(), level.scene.get());
+    EXPECT_EQ(level.stops, 0);
+}
+
 TEST_F(SceneStack, AReplacedSceneIsCleanedUpAtTheNextFrame) {
     build(level, "first");
     d().runWithScene(level.scene.get());

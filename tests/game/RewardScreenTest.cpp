@@ -121,6 +121,15 @@ TEST_F(RewardScreenTest, BuildShowsTheContentAndHoldsRewardOn) {
     h.advance(10);
     EXPECT_NEAR(popup->rays()->getRotation(), 900, 1);
     EXPECT_EQ(popup->star()->getPosition(), eng::Vec2(500.002533f, 424.856232f));
+
+    // Everything but the two button menus lies at order 0, under them.
+    EXPECT_EQ(cover->getParent()->getLocalZOrder(), 0);
+    EXPECT_EQ(popup->rays()->getLocalZOrder(), 0);
+    EXPECT_EQ(popup->star()->getLocalZOrder(), 0);
+    EXPECT_EQ(title->getLocalZOrder(), 0);
+    EXPECT_EQ(caption->getLocalZOrder(), 0);
+    EXPECT_EQ(popup->rays()->getFileName(), "Rays.png");
+    EXPECT_EQ(popup->star()->getFileName(), "reward_Star.png");
 }
 
 // A tap anywhere but on the two buttons lands on the cover: neither the level scene's layer
@@ -199,6 +208,31 @@ TEST_F(RewardScreenTest, CollectOpensTheBookOverThePausedLevelAndItsBackButtonRe
     h.advance(3.1);
     h.back();
     EXPECT_EQ(level->left, 1);
+}
+
+// The back key of the book pushed from the popup takes the child to the level screen; the
+// level scene stays paused beneath and its own back key is not reached by that press.
+TEST_F(RewardScreenTest, BackKeyInThePushedBookLeavesForTheLevelScreen) {
+    h.advance(3.1);
+    level->openPopup();
+    h.frame();
+    h.tap(kCollect);
+    h.frame();
+    ASSERT_EQ(h.sceneName(), "StickerView");
+    const int ticks = level->ticks;
+    h.back();
+    EXPECT_EQ(h.sceneName(), "StickerView") << "the book's key waits 3 s";
+    h.advance(3.1);
+    h.back();
+    EXPECT_NE(dynamic_cast<eng::Transition*>(h.runningScene()), nullptr);
+    h.advance(1.1);
+    EXPECT_EQ(h.sceneName(), "LevelScreen");
+    EXPECT_EQ(level->backPresses, 0);
+    EXPECT_EQ(level->ticks, ticks);
+    EXPECT_FALSE(Reward_On);
+    // The paused level went with the book: nothing is left under the level screen.
+    EXPECT_EQ(eng::Director::get().sceneStackSize(), 1u);
+    EXPECT_FALSE(level->isScheduled("tick")) << "its timers were cleaned up";
 }
 
 // The level's handler was switched on first: on the press that closes the popup it still

@@ -148,10 +148,22 @@ TEST_F(StickerViewTest, TallScreenTakesItsOwnBackgroundAndShiftsThePage) {
     EXPECT_FLOAT_EQ(book->getPositionX(), 44);
     // The back button keeps its place on screen: the page moved right, the button left.
     EXPECT_FLOAT_EQ(book->backMenu()->getPositionX(), 60 - 44);
+
+    // As the Stickers level the panel sits 44 to the left inside the moved page.
+    isSticker_viewon = 1;
+    scene = StickerView::scene();
+    ASSERT_TRUE(scene);
+    eng::Director::get().replaceScene(scene.get());
+    tall.frame();
+    book = dynamic_cast<StickerView*>(tall.mainLayer());
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->panel(), nullptr);
+    EXPECT_FLOAT_EQ(book->panel()->getPositionX(), -44);
+    EXPECT_FLOAT_EQ(book->getPositionX(), 44);
 }
 
 // Pushed from the reward popup the book carries only the back button; opened as the level it
-// carries the settings panel instead (or none, logged, while the panel cannot be built).
+// carries the settings panel instead.
 TEST_F(StickerViewTest, TheWayOfOpeningChoosesBackButtonOrPanel) {
     StickerView* book = show(2, 0);
     ASSERT_NE(book, nullptr);
@@ -162,18 +174,14 @@ TEST_F(StickerViewTest, TheWayOfOpeningChoosesBackButtonOrPanel) {
     EXPECT_EQ(book->backMenu()->getPosition(), eng::Vec2(60, 720));
     EXPECT_FLOAT_EQ(book->backButton()->getScaleX(), 1.0f);
 
-    shelltest::LogCapture log;
     book = show(2, 1);
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->backButton(), nullptr);
     EXPECT_EQ(book->backMenu(), nullptr);
-    if (book->panel()) {
-        EXPECT_EQ(book->panel()->getParent(), book);
-        EXPECT_EQ(book->panel()->getLocalZOrder(), 100);
-        EXPECT_FLOAT_EQ(book->panel()->getPositionX(), -static_cast<float>(I5_Width));
-    } else {
-        EXPECT_TRUE(log.hasPart("the settings panel could not be built"));
-    }
+    ASSERT_NE(book->panel(), nullptr) << "the Stickers level carries the settings panel";
+    EXPECT_EQ(book->panel()->getParent(), book);
+    EXPECT_EQ(book->panel()->getLocalZOrder(), 100);
+    EXPECT_FLOAT_EQ(book->panel()->getPositionX(), -static_cast<float>(I5_Width));
 }
 
 // A finger at (500, 400) holds the sticker at (500, 430); when it lifts the sticker stays
