@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
@@ -341,6 +342,71 @@ TEST_F(SettingPanelTest, SoundButtonsToggleTheirGlobalVolumeAndPictures) {
         EXPECT_EQ(pictures(), std::pair(std::string(c.on), std::string(c.on)));
         h.advance(0.5);
         EXPECT_FLOAT_EQ(button->getScale(), LayoutScale()) << "the squeeze ends at the button's scale";
+    }
+}
+
+// A pressed button dips to nine tenths of its scale in 0.2 s and is back 0.25 s later; a
+// scene-changing press then keeps it busy.
+TEST_F(SettingPanelTest, PressedButtonsSqueezeToNineTenthsAndBack) {
+    struct Case {
+        const char* name;
+        void (SettingPanel::*press)();
+        eng::MenuItemImage* (SettingPanel::*button)() const;
+        bool heldAfter;
+    };
+    const Case cases[] = {
+        {"sound effects", &SettingPanel::Sound, &SettingPanel::effectsButton, false},
+        {"music", &SettingPanel::Sound_bg, &SettingPanel::musicButton, false},
+        {"share", &SettingPanel::Share, &SettingPanel::shareButton, false},
+        {"next", &SettingPanel::Next, &SettingPanel::nextButton, true},
+    };
+    const float s = LayoutScale();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.showLevel(2);
+        eng::MenuItemImage* button = (rig.panel->*c.button)();
+        (rig.panel->*c.press)();
+        h.advance(0.2);
+        EXPECT_NEAR(button->getScale(), s - 0.1f * s, 0.01f);
+        h.advance(0.25);
+        EXPECT_NEAR(button->getScale(), s, 0.01f);
+        h.advance(0.05);
+        EXPECT_FLOAT_EQ(button->getScale(), s);
+        EXPECT_EQ(button->getNumberOfRunningActions() > 0, c.heldAfter);
+        h.advance(2.0);
+    }
+}
+
+// While back-to-levels runs an action, none of the buttons that start something listens.
+TEST_F(SettingPanelTest, ButtonsIgnorePressesWhileBackToLevelsIsBusy) {
+    struct Case {
+        const char* name;
+        int32_t view;
+        void (SettingPanel::*press)();
+    };
+    const Case cases[] = {
+        {"back to levels", 2, &SettingPanel::Menu}, {"sound effects", 2, &SettingPanel::Sound},
+        {"music", 2, &SettingPanel::Sound_bg},      {"share", 2, &SettingPanel::Share},
+        {"next", 2, &SettingPanel::Next},           {"previous", 4, &SettingPanel::Prev},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        effects = 1;
+        music = 1;
+        rig.showLevel(c.view);
+        rig.panel->menuMenu()->runAction(eng::DelayTime::create(5).get());
+        (rig.panel->*c.press)();
+        EXPECT_EQ(effects, 1);
+        EXPECT_EQ(music, 1);
+        EXPECT_EQ(Running_View, c.view);
+        EXPECT_FALSE(Share_On);
+        EXPECT_TRUE(h.audio()->events().empty());
+        EXPECT_TRUE(rig.panel->shareMenu()->isEnabled());
+        EXPECT_TRUE(rig.panel->menuMenu()->isEnabled());
+        for (eng::Node* b : rig.sevenButtons()) EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+        h.advance(1.2);
+        EXPECT_EQ(rig.shareCalls(), 0u);
+        EXPECT_EQ(h.mainLayer(), rig.level) << "the scene stays";
     }
 }
 
