@@ -201,6 +201,19 @@ TEST_F(CameraViewTest, TheStripSwipesOnlyWithinTheEarlierPhotos) {
     }
 }
 
+TEST_F(CameraViewTest, TheStripStaysUnderTheFingerOnAMovedSceneLayer) {
+    // The scene layer sits moved by a screen-class offset, as on tall narrow screens: the
+    // finger's layer-space x is 44 short of its drawing x, and the grab offset is taken in
+    // drawing coordinates, so the strip must follow the drawing x too.
+    scene->setPositionX(44);
+    count_photo = 2;
+    CameraView* v = photograph();
+    swipe({300, 400}, {600, 400});
+    EXPECT_FLOAT_EQ(v->strip()->getPositionX(), 300);
+    swipe({700, 400}, {650, 400});
+    EXPECT_FLOAT_EQ(v->strip()->getPositionX(), 250);
+}
+
 TEST_F(CameraViewTest, SwipingBackAndTheThresholdAlongOneTouch) {
     shelltest::LogCapture log;
     count_photo = 2;
@@ -419,6 +432,9 @@ TEST_F(CameraViewTest, TheCloseButtonHandsTheSceneBack) {
         ASSERT_NE(v, nullptr);
         EXPECT_TRUE(isCameraOpen);
         EXPECT_EQ(scene->button->getOpacity(), 254);
+        ASSERT_TRUE(scene->panel);
+        ASSERT_NE(scene->panel->gearButton(), nullptr);
+        EXPECT_FALSE(scene->panel->gearButton()->isVisible());
 
         // Before the framed photo there is no close button, and the scene stays deaf.
         const int taken = scene->touchesTaken;
@@ -435,6 +451,9 @@ TEST_F(CameraViewTest, TheCloseButtonHandsTheSceneBack) {
         EXPECT_EQ(scene->overlay(), nullptr);
         EXPECT_TRUE(photo_clecked);
         EXPECT_TRUE(played("tap button.mp3"));
+        // The panel's buttons come back only through the panel the scene lends.
+        EXPECT_EQ(scene->panel->gearButton()->isVisible(), lend);
+        scene->panel->SettingShow();
         const int afterClose = scene->touchesTaken;
         h.tap({300, 600});
         EXPECT_EQ(scene->touchesTaken, afterClose + 1);
@@ -478,6 +497,22 @@ TEST_F(CameraViewTest, IsCameraOpenFollowsTheOverlaysLife) {
     h.runPlainScene();
     h.frame();
     EXPECT_FALSE(isCameraOpen);
+}
+
+TEST_F(CameraViewTest, AClosedOverlayGoingLaterLeavesANewerOneOpen) {
+    // Something still holds the closed overlay when the next photo is taken; its end must not
+    // make the scene take touches under the newer overlay.
+    eng::RefPtr<CameraView> first(photograph());
+    closeOverlay();
+    ASSERT_EQ(scene->overlay(), nullptr);
+    ASSERT_FALSE(isCameraOpen);
+    CameraView* second = scene->openCamera();
+    ASSERT_NE(second, nullptr);
+    first = nullptr;
+    EXPECT_TRUE(isCameraOpen);
+    const int taken = scene->touchesTaken;
+    h.tap({300, 600});
+    EXPECT_EQ(scene->touchesTaken, taken);
 }
 
 TEST_F(CameraViewTest, AFailedSaveIsLoggedAndNeverSentToTheGallery) {

@@ -134,6 +134,47 @@ TEST_F(HospitalDressupTest, BuildKeepsEverythingOutOfSightUntilDressupCall) {
     EXPECT_EQ(d().categoriesCounted(), 0);
 }
 
+// Every picture of the dress-up layer, where it stands and at which z; the girl's pose
+// depends on them, and a misspelt name would only show as an empty sprite.
+TEST_F(HospitalDressupTest, DressupLayerPiecesHaveTheirPicturesPlacesAndZOrders) {
+    struct Piece { const char* picture; double x, y; int z; };
+    const Piece pieces[] = {
+        {"Character-Shadow.png", 528.050659, 52.529449, 5}, {"Skateboard-Shadow.png", 396.240662, 22.535782, 5},
+        {"use_sckateDefualt.png", 405.157684, 147.293228, 0}, {"dressup_Body.png", 529.023438, 246.191254, 0},
+        {"use_dress_Dfault.png", 523.024719, 311.042419, 0}, {"Use_lolipop_Default.png", 678.667542, 417.884735, 0},
+        {"Fascia-on-Leg.png", 552.045593, 157.345154, 0},    {"Camera.png", 800, 720, 0},
+    };
+    eng::Layer* layer = d().dressupLayer();
+    for (const Piece& want : pieces) {
+        SCOPED_TRACE(want.picture);
+        const eng::Sprite* found = nullptr;
+        for (const auto& child : layer->getChildren())
+            if (auto* sp = dynamic_cast<const eng::Sprite*>(child.get()); sp && sp->getFileName() == want.picture)
+                found = sp;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getPosition(), layout::point(want.x, want.y));
+        EXPECT_EQ(found->getLocalZOrder(), want.z);
+    }
+    EXPECT_EQ(d().girl()->getParent(), layer);
+    EXPECT_EQ(d().girl()->getPosition(), layout::point(533.887268, 392.917023));
+    EXPECT_EQ(d().girl()->getLocalZOrder(), 2);
+    EXPECT_FLOAT_EQ(d().girl()->getScaleX(), 0.85f * POSX());
+    // The bandage on her leg is drawn at a quarter of its picture's size.
+    for (const auto& child : layer->getChildren()) {
+        if (auto* sp = dynamic_cast<const eng::Sprite*>(child.get()); sp && sp->getFileName() == "Fascia-on-Leg.png") {
+            EXPECT_FLOAT_EQ(sp->getScaleY(), 0.25f * POSY());
+        }
+    }
+    // The flying copies wait parked on the scene layer, one per category, under the overlays.
+    for (const CategoryCase& k : kCases) {
+        const eng::Sprite* copy = d().flyingCopy(k.category);
+        EXPECT_EQ(copy->getParent(), scene.get());
+        EXPECT_EQ(copy->getFileName(), k.takenOff);
+        EXPECT_EQ(copy->getLocalZOrder(), 50);
+        EXPECT_EQ(copy->getPosition(), eng::Vec2(10000, 10000));
+    }
+}
+
 TEST_F(HospitalDressupTest, DressupCallSwitchesTheSceneAndStartsTheExpressions) {
     start();
     EXPECT_EQ(d().dressupLayer()->getPosition(), eng::Vec2(0, 0));
@@ -240,6 +281,30 @@ TEST_F(HospitalDressupTest, WornItemComesOffAndGoesOnAgainWithoutRecountingInEve
         EXPECT_EQ(played(k.sound), 1);
         EXPECT_EQ(d().categoriesCounted(), k.category);
     }
+}
+
+// The cap's flight ends on a fixed design point and its sparkles burst there; both are placed
+// by the layout rule, so on a doubled design size they double too.
+TEST_F(HospitalDressupTest, CapTargetIsPlacedByTheLayoutRule) {
+    start();
+    showTab(3);
+    struct RestoreSize {
+        eng::Size saved = My_ScreenSize;
+        ~RestoreSize() { My_ScreenSize = saved; }
+    } restore;
+    My_ScreenSize = eng::Size(2048, 1536);
+    const eng::Vec2 want = layout::point(512.972778, 625.489563);
+    ASSERT_NEAR(want.x, 2 * 512.972778, 1e-3);
+    d().cap_action();
+    My_ScreenSize = restore.saved;
+    h.advance(0.55);
+    EXPECT_NEAR(d().flyingCopy(3)->getPositionX(), want.x, 0.01);
+    EXPECT_NEAR(d().flyingCopy(3)->getPositionY(), want.y, 0.01);
+
+    My_ScreenSize = eng::Size(2048, 1536);
+    d().ChangeAllObject();
+    EXPECT_NEAR(scene->particles->pendingPoint().x, want.x, 0.01);
+    EXPECT_NEAR(scene->particles->pendingPoint().y, want.y, 0.01);
 }
 
 TEST_F(HospitalDressupTest, AnotherItemOfAWornCategoryReplacesThePieceWithoutCounting) {
@@ -377,17 +442,21 @@ TEST_F(HospitalDressupTest, SkateboardsHideThePageButtonsAndHaveFourItems) {
 
 TEST_F(HospitalDressupTest, ItemTapPausesTouchesUntilThePieceChangesInTheSameFrame) {
     start();
-    tapNode(d().item(1, 2));  // 2 frames
+    eng::Sprite* item = d().item(1, 2);
+    tapNode(item);  // 2 frames
     EXPECT_FALSE(scene->isTouchEnabled());
-    // The bounce: up by 0.1, then back, while the pulse waits.
+    // The bounce lifts it by 0.1 over the pulse, which it overrides while it runs.
     int frames = 2;
+    float biggest = 0;
     while (!scene->isTouchEnabled() && frames < 120) {
         EXPECT_TRUE(wearing(1, "Use_lolipop_Default.png")) << frames;
         h.frame();
         ++frames;
+        biggest = std::max(biggest, item->getScaleX());
     }
     EXPECT_NEAR(frames / 60.0, 0.8, 1.5 / 60);
     EXPECT_TRUE(wearing(1, "Use_lolipop2.png"));
+    EXPECT_NEAR(biggest, 1 + 0.1f * POSX(), 0.01);
     // A tab tap that lands during the pause does nothing.
     tapNode(d().item(1, 3));
     h.advance(0.3);
@@ -426,6 +495,14 @@ TEST_F(HospitalDressupTest, CameraButtonAnswersOnlyAtOpacity255) {
         EXPECT_EQ(overlay->getLocalZOrder(), 201);
         EXPECT_EQ(camera->getOpacity(), 254);
         EXPECT_TRUE(isCameraOpen);
+        // The panel (z 1000) would cover the overlay: its buttons wait for the close button,
+        // while the progress bar is shown again.
+        if (SettingPanel* panel = scene->panel.get()) {
+            EXPECT_FALSE(panel->gearButton()->isVisible());
+            EXPECT_FALSE(panel->nextButton()->isVisible());
+            EXPECT_TRUE(panel->progressFill()->isVisible());
+            EXPECT_TRUE(panel->progressFrame()->isVisible());
+        }
         // While it is open the scene starts nothing.
         h.tap(onScreen(d().item(1, 1)));
         EXPECT_EQ(d().categoriesCounted(), 0);
@@ -469,6 +546,9 @@ TEST_F(HospitalDressupTest, EachPhotoNeedsTheOverlayClosedFirst) {
     EXPECT_TRUE(overlays().empty());
     EXPECT_FALSE(isCameraOpen);
     EXPECT_EQ(camera->getOpacity(), 255);
+    if (scene->panel) {
+        EXPECT_TRUE(scene->panel->gearButton()->isVisible());
+    }
     h.tap(onScreen(camera));
     EXPECT_EQ(overlays().size(), 1u);
     EXPECT_EQ(camera->getOpacity(), 254);

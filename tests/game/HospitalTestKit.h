@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/shell/Globals.h"
+#include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "tests/game/ShellTestKit.h"
 
@@ -38,6 +39,14 @@ struct HospitalFixture : ::testing::Test {
     size_t timesPlayed(const std::string& file) const {
         const auto played = h.audio()->played();
         return static_cast<size_t>(std::count(played.begin(), played.end(), file));
+    }
+
+    // The bursts the particle holder has fired so far at `at` (each leaves its system behind).
+    size_t burstsAt(eng::Vec2 at) const {
+        const auto& systems = v->particles()->getChildren();
+        return static_cast<size_t>(std::count_if(systems.begin(), systems.end(), [&](const eng::RefPtr<eng::Node>& n) {
+            return n->getPosition() == at;
+        }));
     }
 
     // The scene layer stands at the origin on the design screen, so its points are world points.

@@ -49,6 +49,9 @@ void playEffect(const char* file) { eng::Director::get().audio().playEffect(file
 
 bool runsAction(const eng::Node* n) { return n->getNumberOfRunningActions() > 0; }
 
+// The cap flies to a fixed design point above her head, placed like every other point.
+eng::Vec2 capTarget() { return layout::point(HospitalDressup::kCapTargetX, HospitalDressup::kCapTargetY); }
+
 }  // namespace
 
 eng::Vec2 HospitalDressup::fingerIn(const eng::Node* node) const {
@@ -161,7 +164,7 @@ void HospitalDressup::categoryAction(int category) {
     p.putOn[i] = false;
     scene->scheduleOnce("ChangeAllObject", [this](float) { ChangeAllObject(); }, kChangeDelay);
 
-    eng::Vec2 target{kCapTargetX, kCapTargetY};
+    eng::Vec2 target = capTarget();
     if (category != Caps) {
         eng::Sprite* piece = p.worn(category);
         target = scene->convertToNodeSpace(p.layer->convertToWorldSpace(piece->getPosition()));
@@ -183,7 +186,7 @@ void HospitalDressup::ChangeAllObject() {
     const int category = p.shown;
     const int i = category - 1;
     const dressup::CategoryTable& t = dressup::categories()[i];
-    eng::Vec2 at{kCapTargetX, kCapTargetY};
+    eng::Vec2 at = capTarget();
     if (eng::Sprite* piece = p.worn(category)) {
         piece->setTexture(numbered(t.worn, p.chosen[i]));
         if (category != Caps) at = piece->getPosition();

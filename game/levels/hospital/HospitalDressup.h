@@ -103,8 +103,9 @@ public:
     // The offsets last given to the left and right eye.
     eng::Vec2 eyeOffset(bool left) const;
 
-    // Where the flights of each category end (the cap's is fixed above her head).
-    static constexpr float kCapTargetX = 512.972778f, kCapTargetY = 625.489563f;
+    // The design point above her head where the cap's flight ends and its sparkles burst (the
+    // other pieces' flights end on the piece itself). Placed by the layout rule like any point.
+    static constexpr double kCapTargetX = 512.972778, kCapTargetY = 625.489563;
 
 private:
     struct Pieces;

@@ -43,13 +43,15 @@ eng::RefPtr<eng::Sprite> P2_Docter_view::arrow(eng::Vec2 at, float rotation) {
 }
 
 eng::RefPtr<eng::Sprite> P2_Docter_view::handHint(eng::Vec2 goal) {
-    const eng::Vec2 home = layout::point(kHintHome.x, kHintHome.y);
-    eng::RefPtr<eng::Sprite> h = createSprite(this, "Common_Indication_Hand.png", home, 100);
+    eng::RefPtr<eng::Sprite> h =
+        createSprite(this, "Common_Indication_Hand.png", layout::point(kHintHome.x, kHintHome.y), 100);
     h->setScale(LayoutScale());
     h->setVisible(false);
+    // Each later sweep starts from the whole-point home, a fraction off the place it was built at.
+    const eng::Vec2 loopHome = layout::point(329, 225);
     h->runAction(eng::RepeatForever::create(
                      eng::Sequence::create({eng::MoveTo::create(1, layout::point(goal.x, goal.y)).get(),
-                                            eng::MoveTo::create(0, home).get(), eng::FadeOut::create(0).get(),
+                                            eng::MoveTo::create(0, loopHome).get(), eng::FadeOut::create(0).get(),
                                             eng::DelayTime::create(1).get(), eng::FadeIn::create(1).get()})
                          .get())
                      .get());
