@@ -42,7 +42,19 @@ RefPtr<MoveTo> MoveTo::create(float d, Vec2 end) {
 
 void MoveTo::startWithTarget(Node* t) {
     MoveBy::startWithTarget(t);
-    delta_ = end_ - t->getPosition();
+    from_ = t->getPosition();
+    delta_ = end_ - from_;
+}
+
+void MoveTo::update(double t) {
+    MoveBy::update(t);
+    // start + (end - start) is not end in floats when the two lie far apart (a node parked at
+    // 10000 and brought back lands a few thousandths off). Unless another move shifted the
+    // start meanwhile, the last step lands on the goal exactly.
+    if (target_ && t >= 1 && start_ == from_) {
+        target_->setPosition(end_);
+        previous_ = end_;
+    }
 }
 
 RefPtr<JumpBy> JumpBy::create(float d, Vec2 delta, float height, int jumps) {

@@ -26,11 +26,12 @@ class MoveTo : public MoveBy {
 public:
     static RefPtr<MoveTo> create(float d, Vec2 end);
     void startWithTarget(Node* t) override;
+    void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), end_); }
     RefPtr<Action> reverse() const override { return nullptr; }
 
 private:
-    Vec2 end_;
+    Vec2 end_, from_;
 };
 
 // pos = start + delta*t + (0, height*4f(1-f)) with f = frac(t*jumps).

@@ -163,6 +163,22 @@ TEST_F(Actions, EmptyAndNullStepsAreSafe) {
 
 // ---- position actions add up ----
 
+// A node parked far away and brought back must land on its goal exactly: the scenes compare
+// positions with the goal afterwards.
+TEST_F(Actions, MoveToFromFarAwayLandsExactly) {
+    const Vec2 goal{515.080444f, 219.196960f};
+    for (float d : {0.0f, 0.5f}) {
+        SCOPED_TRACE(d);
+        auto n = node();
+        n->setPosition({10000, 10000});
+        n->runAction(MoveTo::create(d, goal).get());
+        frames(40);
+        EXPECT_EQ(n->getPosition().x, goal.x);
+        EXPECT_EQ(n->getPosition().y, goal.y);
+        n->removeFromParent();
+    }
+}
+
 TEST_F(Actions, PositionActionsStack) {
     struct Case {
         const char* name;
