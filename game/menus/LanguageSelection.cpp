@@ -18,18 +18,8 @@
 #include "game/shell/SettingsWrite.h"
 #include "game/shell/demoClass.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
-
-namespace {
-
-// Each button sits alone in its own menu, placed where the button goes.
-eng::RefPtr<eng::Menu> menuAt(eng::MenuItemImage* item, eng::Vec2 place) {
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(item);
-    menu->setPosition(place);
-    return menu;
-}
-
-}  // namespace
 
 eng::RefPtr<LanguageSelection> LanguageSelection::create() { return view::build<LanguageSelection>(); }
 

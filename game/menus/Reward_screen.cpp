@@ -16,18 +16,9 @@
 #include "game/shell/Globals.h"
 #include "game/shell/VexoMultiLanguageString.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/LabelFit.h"
-
-namespace {
-
-eng::RefPtr<eng::Menu> menuAt(eng::MenuItemImage* item, eng::Vec2 place) {
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create(item);
-    menu->setPosition(place);
-    return menu;
-}
-
-}  // namespace
 
 Reward_screen::~Reward_screen() {
     if (holdsRewardOn_ && Reward_On) {

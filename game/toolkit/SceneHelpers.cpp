@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/toolkit/Layout.h"
@@ -61,4 +63,10 @@ void HideSlot(eng::SkeletonAnimation* skeleton, const std::string& slotName) {
         return;
     }
     slot->color.a = 0;
+}
+
+eng::RefPtr<eng::Menu> menuAt(eng::MenuItemImage* item, eng::Vec2 place) {
+    eng::RefPtr<eng::Menu> menu = eng::Menu::create(item);
+    menu->setPosition(place);
+    return menu;
 }

@@ -9,6 +9,8 @@
 #include "game/toolkit/skeleton/SkeletonNode.h"
 
 namespace eng {
+class Menu;
+class MenuItemImage;
 class Node;
 class SkeletonAnimation;
 }  // namespace eng
@@ -18,6 +20,10 @@ class SkeletonAnimation;
 // keeps its design size; under any other node it keeps scale 1. Null without a parent.
 eng::RefPtr<eng::Sprite> createSprite(eng::Node* parent, const std::string& pictureFile, eng::Vec2 position);
 eng::RefPtr<eng::Sprite> createSprite(eng::Node* parent, const std::string& pictureFile, eng::Vec2 position, int z);
+
+// A menu holding only `item`, placed at `place`: each button of a screen sits alone in its own
+// menu where the button goes, so that it can be moved and switched on and off by itself.
+eng::RefPtr<eng::Menu> menuAt(eng::MenuItemImage* item, eng::Vec2 place);
 
 // A skeleton loaded at scale 1.0, scaled by `scale` x the layout scale, playing the first
 // animation of its file in a loop on track 0, added to `parent` at `z`. Null (logged) without

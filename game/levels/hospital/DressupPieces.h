@@ -2,8 +2,11 @@
 // The nodes and the state of the Hospital dress-up, shared by its two source files, and the
 // fixed tables of its categories.
 #include <array>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
@@ -13,6 +16,19 @@
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
 namespace dressup {
+
+// A numbered picture's name ("%d" = n).
+inline std::string numbered(const char* pattern, int n) {
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+// The endless pulse of the tab and the item the child picked.
+inline eng::RefPtr<eng::Action> pulse() {
+    return eng::RepeatForever::create(
+        eng::Sequence::create({eng::ScaleTo::create(0.5f, 0.9f).get(), eng::ScaleTo::create(0.5f, 1.0f).get()}).get());
+}
 
 // Everything that differs between the four categories (index 0 = category 1).
 struct CategoryTable {

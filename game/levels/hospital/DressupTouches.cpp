@@ -30,17 +30,6 @@ constexpr int kPageButtonOn = 255;
 constexpr int kPageButtonLeast = 151;
 constexpr int kOverlayZ = 201;
 
-std::string numbered(const char* pattern, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
-eng::RefPtr<eng::Action> pulse() {
-    return eng::RepeatForever::create(
-        eng::Sequence::create({eng::ScaleTo::create(0.5f, 0.9f).get(), eng::ScaleTo::create(0.5f, 1.0f).get()}).get());
-}
-
 eng::RefPtr<eng::Action> placeAfter(float delay, eng::Vec2 at) {
     return eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::Place::create(at).get()});
 }
@@ -98,7 +87,7 @@ void HospitalDressup::tapTab(int category) {
     SceneFrame* scene = context_.scene;
     scene->TouchOff();
     for (auto& t : p.tabs) t->stopAllActions();
-    p.tabs[category - 1]->runAction(pulse().get());
+    p.tabs[category - 1]->runAction(dressup::pulse().get());
     playEffect(dressup::kTapSound);
     p.shown = category;
     PanelTapEffect();
@@ -113,7 +102,7 @@ void HospitalDressup::tapItem(int category, int n) {
     SceneFrame* scene = context_.scene;
     for (auto& other : p.items[category - 1]) other->stopAllActions();
     eng::Sprite* item = p.items[category - 1][n - 1].get();
-    item->runAction(pulse().get());
+    item->runAction(dressup::pulse().get());
     scene->TouchOff();
     scene->scheduleOnce("TouchOn", [scene](float) { scene->TouchOn(); }, kItemTouchPause);
     p.chosen[category - 1] = n;
@@ -172,7 +161,7 @@ void HospitalDressup::categoryAction(int category) {
     eng::Sprite* copy = p.flying[i].get();
     scene->reorderChild(copy, 100);
     copy->setPosition(p.finger);
-    copy->setTexture(numbered(t.worn, n));
+    copy->setTexture(dressup::numbered(t.worn, n));
     const float posx = POSX(), posy = POSY();
     copy->runAction(eng::Sequence::create({eng::Show::create().get(), eng::MoveTo::create(0.5f, target).get(),
                                            eng::ScaleTo::create(0, posx, posy).get(), eng::Hide::create().get(),
@@ -188,7 +177,7 @@ void HospitalDressup::ChangeAllObject() {
     const dressup::CategoryTable& t = dressup::categories()[i];
     eng::Vec2 at = capTarget();
     if (eng::Sprite* piece = p.worn(category)) {
-        piece->setTexture(numbered(t.worn, p.chosen[i]));
+        piece->setTexture(dressup::numbered(t.worn, p.chosen[i]));
         if (category != Caps) at = piece->getPosition();
     }
     p.flying[i]->stopAllActions();

@@ -26,18 +26,6 @@ namespace {
 
 constexpr eng::Vec2 kParked{10000, 10000};
 
-std::string numbered(const char* pattern, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
-// The endless pulse of the tab and the item the child picked.
-eng::RefPtr<eng::Action> pulse() {
-    return eng::RepeatForever::create(
-        eng::Sequence::create({eng::ScaleTo::create(0.5f, 0.9f).get(), eng::ScaleTo::create(0.5f, 1.0f).get()}).get());
-}
-
 struct Expression {
     const char* animation;
     const char* sound;  // null: none
@@ -122,9 +110,9 @@ bool HospitalDressup::build() {
     p.categoryPanel = createSprite(scene, dressup::kPanelPicture, layout::point(90.629509 - i5, 377.920197));
     p.categoryPanel->setScale(0);
     for (int i = 0; i < kCategories; ++i) {
-        p.tabs[i] = createSprite(p.categoryPanel.get(), numbered("Left_panel_item%d.png", i + 1), dressup::kTabPlaces[i]);
+        p.tabs[i] = createSprite(p.categoryPanel.get(), dressup::numbered("Left_panel_item%d.png", i + 1), dressup::kTabPlaces[i]);
     }
-    p.tabs[0]->runAction(pulse().get());
+    p.tabs[0]->runAction(dressup::pulse().get());
 
     // One column of items per category; only the lollipops' is in place.
     for (int c = 0; c < kCategories; ++c) {
@@ -134,7 +122,7 @@ bool HospitalDressup::build() {
         p.columns[c]->setScale(0);
         for (int n = 1; n <= t.items; ++n) {
             eng::RefPtr<eng::Sprite> item =
-                createSprite(p.columns[c].get(), numbered(t.thumbnail, n), t.places[(n - 1) % 4]);
+                createSprite(p.columns[c].get(), dressup::numbered(t.thumbnail, n), t.places[(n - 1) % 4]);
             if (n > 4) item->setScale(0, 1);  // the second page waits collapsed
             p.items[c].push_back(item);
         }
