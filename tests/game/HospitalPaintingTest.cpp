@@ -3,11 +3,15 @@
 // show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "engine/render/ImageIO.h"
 #include "engine/scene/Layer.h"
+#include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 #include "tests/game/HospitalTestKit.h"
 
@@ -123,11 +127,11 @@ TEST_F(HospitalPaintingTest, ErasedCoverShowsTheOintmentUnderIt) {
     auto pixel = [](const eng::Image& img, eng::Vec2 p) { return img.at(int(p.x), img.height - 1 - int(p.y)); };
     // Erased: the screen shows what is under the canvas.
     EXPECT_EQ(pixel(a, probe), pixel(b, probe));
-    // Not erased, on the cover picture: the canvas's clean leg shows, not the ointment.
-    const eng::Vec2 covered = v->legOintment()->getPosition() + eng::Vec2(0, 3);
-    if (alphaAt(v->legCoverCanvas(), int(covered.x), int(covered.y) - 3) == 255) {
-        EXPECT_NE(pixel(a, covered), pixel(b, covered));
-    }
+    // Not erased, on the cover picture and the ointment, clear of both strokes: the canvas's
+    // clean leg shows, not the ointment.
+    const eng::Vec2 covered = v->legOintment()->getPosition() + eng::Vec2(0, 45 + 3);
+    ASSERT_EQ(alphaAt(v->legCoverCanvas(), int(covered.x), int(covered.y) - 3), 255);
+    EXPECT_NE(pixel(a, covered), pixel(b, covered));
 }
 
 TEST_F(HospitalPaintingTest, CottonNeedsEverySampleRectangle) {
@@ -203,6 +207,258 @@ TEST_F(HospitalPaintingTest, TubeCoversTheLegThenCountsTwentySixOnTheFace) {
     rubAround(v->faceTarget()->getPosition(), V::kTubeNozzle, 1);
     EXPECT_EQ(v->toolInHand(), V::None);
     EXPECT_EQ(v->fillProgressCalls(), 10);
+    release();
+}
+
+// The pieces the painting tools work on, as the scene builds them.
+TEST_F(HospitalPaintingTest, PaintingPiecesAndCanvasesStandAsBuilt) {
+    struct Piece {
+        const char* what;
+        eng::Sprite* sprite;
+        const char* file;
+        eng::Vec2 at;
+        int z;
+        float scale;
+    };
+    const Piece pieces[] = {
+        {"leg ointment", v->legOintment(), "Ointment-on-Leg-Purple.png", {681.747925f, 459.794800f}, 43, 0.8f},
+        {"leg stamp", v->legOintmentStamp(), "Ointment-on-Leg-Purple.png", {681.747925f, 459.794800f}, 0, 0},
+        {"leg wound 1", v->legWound(1), "Lag_Injury-1.png", {694.718201f, 443.825195f}, 44, 1},
+        {"leg wound 2", v->legWound(2), "Lag_Injury-2.png", {691.637756f, 461.821411f}, 44, 1},
+        {"face wound 1", v->faceWound(1), "Injury-on-Face-1.png", {516.863831f, 790.297668f}, 100, 0.9f},
+        {"face wound 2", v->faceWound(2), "Injury-on-Face-2.png", {516.863831f, 810}, 100, 0.9f},
+        {"face ointment", v->faceOintment(), "Ointment-Purple-on-face.png", {526.834045f, 786}, 44, 0.82f},
+        {"face stamp", v->faceOintmentStamp(), "Ointment-Purple-on-face.png", {526.834045f, 786}, 0, 0.77f},
+        {"face cream", v->faceCream(), "Ointment-blue-on-Face.png", {526.834045f, 786}, 0, 0.82f},
+    };
+    for (const Piece& p : pieces) {
+        ASSERT_NE(p.sprite, nullptr) << p.what;
+        EXPECT_EQ(p.sprite->getFileName(), p.file) << p.what;
+        EXPECT_EQ(p.sprite->getParent(), v->closeUpLayer()) << p.what;
+        EXPECT_EQ(p.sprite->getPosition(), p.at) << p.what;
+        EXPECT_EQ(p.sprite->getLocalZOrder(), p.z) << p.what;
+        EXPECT_FLOAT_EQ(p.sprite->getScale(), p.scale) << p.what;
+    }
+    // Of each pair of cover pictures the first went into its canvas and hid; the second waits.
+    for (const char* cover : {"Dumy_LEG_R.png", "Face_new.png"}) {
+        int shown = 0;
+        for (eng::Sprite* s : h.spritesShowing(cover)) shown += s->isVisible();
+        EXPECT_EQ(h.spritesShowing(cover).size(), 2u) << cover;
+        EXPECT_EQ(shown, 1) << cover;
+    }
+    for (eng::Sprite* s : h.spritesShowing("Dumy_LEG_R.png")) {
+        EXPECT_FLOAT_EQ(s->getScaleX(), 0.9f);
+        EXPECT_FLOAT_EQ(s->getScaleY(), 0.85f);
+    }
+    // The covers start whole: a clean leg over the ointment, a clean face.
+    EXPECT_EQ(alphaAt(v->legCoverCanvas(), 681, 459), 255);
+    EXPECT_EQ(alphaAt(v->faceCoverCanvas(), 523, 795), 255);
+    EXPECT_EQ(alphaAt(v->legWoundCanvas(), 694, 443), 0);
+    EXPECT_EQ(alphaAt(v->faceWoundCanvas(), 516, 790), 0);
+
+    struct Canvas {
+        eng::RenderTexture* canvas;
+        int z;
+    };
+    for (const Canvas& c : {Canvas{v->legWoundCanvas(), 40}, Canvas{v->faceWoundCanvas(), 40},
+                            Canvas{v->legCoverCanvas(), 43}, Canvas{v->faceCoverCanvas(), 51}}) {
+        EXPECT_EQ(c.canvas->getParent(), v->closeUpLayer());
+        EXPECT_EQ(c.canvas->getLocalZOrder(), c.z);
+    }
+    EXPECT_EQ(v->legWoundCanvas()->getSprite()->getBlendFunc(), eng::BlendFunc::straightAlpha());
+    // Each cover canvas lies above the picture of its own z that it hides.
+    auto indexIn = [&](eng::Node* n) {
+        const auto& kids = v->closeUpLayer()->getChildren();
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i].get() == n) return int(i);
+        return -1;
+    };
+    EXPECT_GT(indexIn(v->legCoverCanvas()), indexIn(v->legOintment()));
+
+    eng::Sprite* e = v->eraser();
+    EXPECT_EQ(e->getFileName(), V::kMarker);
+    EXPECT_EQ(e->getParent(), static_cast<eng::Node*>(v));
+    EXPECT_EQ(e->getLocalZOrder(), -100);
+    EXPECT_EQ(e->getBlendFunc(), eng::BlendFunc::eraser());
+    EXPECT_EQ(v->faceWipeMarker()->getBoundingBox().size, e->getBoundingBox().size);
+}
+
+// The eraser steps from the finger's current point towards its previous one, one stamp per
+// point, in the close-up layer's coordinates (so 560 points up in the face view).
+TEST_F(HospitalPaintingTest, StampsStepFromCurrentTowardsPreviousInCloseUpPoints) {
+    ointmentLeg();
+    ASSERT_EQ(v->closeUpLayer()->getPosition(), V::kFaceView);
+    pick(V::Bottle);
+    const eng::Vec2 a = v->faceTarget()->getPosition() - V::kBottleNozzle + eng::Vec2(-5, 2);
+    const eng::Vec2 b = a + eng::Vec2(10.5f, 0);
+    moveFinger(a);
+    const int counted = v->faceOintmentMoves();
+    moveFinger(b);
+    ASSERT_EQ(v->faceOintmentMoves(), counted + 1);
+    const eng::Vec2 lift{0, 560};
+    const eng::Vec2 current = b + lift, previous = a + lift;
+    const eng::Vec2 last = current + V::kBottleStamp + (previous - current) * (9.0f / 10.5f);
+    EXPECT_NEAR(v->eraser()->getPositionX(), last.x, 0.01);
+    EXPECT_NEAR(v->eraser()->getPositionY(), last.y, 0.01);
+    // Erased on the face, where the face lies in the layer.
+    const eng::Vec2 mid = current + V::kBottleStamp + eng::Vec2(-5, 0);
+    EXPECT_EQ(alphaAt(v->faceCoverCanvas(), int(mid.x), int(mid.y)), 0);
+    release();
+}
+
+// The end of the ointment on the leg: what goes into the wound canvases, what is cleared, and
+// the timed steps after it.
+TEST_F(HospitalPaintingTest, BottleLegEndFillsTheWoundCanvasesAndClearsTheCover) {
+    pick(V::Bottle);
+    rubAround(v->legOintment()->getPosition(), V::kBottleNozzle, V::kLegOintmentMoves);
+    ASSERT_TRUE(v->ointmentDoneOnLeg());
+    EXPECT_FLOAT_EQ(v->legOintmentStamp()->getScale(), 0.9f);
+    EXPECT_GT(alphaAt(v->legWoundCanvas(), 681, 420), 0);  // the ointment, clear of the wound
+    EXPECT_GT(alphaAt(v->legWoundCanvas(), 694, 443), 0);
+    EXPECT_GT(alphaAt(v->faceWoundCanvas(), 516, 790), 0);
+    EXPECT_EQ(alphaAt(v->faceWoundCanvas(), 526, 760), 0);  // the face ointment comes later
+    const eng::Image cover = v->legCoverCanvas()->newImage();
+    EXPECT_TRUE(std::all_of(cover.pixels.begin(), cover.pixels.end(), [](uint32_t p) { return (p >> 24) == 0; }));
+    for (bool b : v->legSamples()) EXPECT_FALSE(b);
+    EXPECT_FLOAT_EQ(v->legOintment()->getScale(), 0.0f);
+    EXPECT_EQ(v->legOintment()->getOpacity(), 0);
+    EXPECT_EQ(v->particles()->pendingPoint(), v->legOintmentStamp()->getPosition());
+    for (SkeletonNode* g : {v->girl(), v->girlShadow()}) {
+        EXPECT_EQ(g->getCurrentAnimationName(1), "Idle_No_movement_EB");
+        EXPECT_EQ(g->getCurrentAnimationName(0), "");
+    }
+    EXPECT_EQ(v->handTool(V::Bottle)->getPosition(), eng::Vec2(589.029755f, 492.706787f));
+    release();
+    EXPECT_TRUE(v->handTool(V::Bottle)->isVisible());
+    EXPECT_FALSE(v->restTool(V::Bottle)->isVisible());
+    h.advance(1.05);
+    EXPECT_FALSE(v->handTool(V::Bottle)->isVisible());
+    EXPECT_TRUE(v->restTool(V::Bottle)->isVisible());
+    EXPECT_FALSE(v->faceHint()->isVisible());
+    h.advance(1.4);
+    EXPECT_TRUE(v->faceHint()->isVisible());
+}
+
+TEST_F(HospitalPaintingTest, BottleFaceEndStampsTheFaceOintment) {
+    ointmentLeg();
+    EXPECT_EQ(alphaAt(v->faceWoundCanvas(), 526, 760), 0);
+    pick(V::Bottle);
+    rubAround(v->faceTarget()->getPosition(), V::kBottleNozzle, V::kFaceOintmentMoves);
+    ASSERT_EQ(v->toolInHand(), V::None);
+    EXPECT_FLOAT_EQ(v->faceOintmentStamp()->getScale(), 0.9f);
+    EXPECT_GT(alphaAt(v->faceWoundCanvas(), 526, 760), 0);
+    EXPECT_EQ(alphaAt(v->faceCoverCanvas(), 523, 795), 0);
+    for (bool b : v->faceSamples()) EXPECT_FALSE(b);
+    EXPECT_EQ(v->faceOintment()->getPosition(), V::kPark);
+    EXPECT_EQ(v->handTool(V::Bottle)->getPosition(), eng::Vec2(426, 256.162140f));
+    EXPECT_EQ(timesPlayed("Girl_Wonder.mp3"), 2u);
+    release();
+    h.advance(1.05);
+    EXPECT_LT(v->plate()->getPositionX(), 0.0f);  // out, and back with the cotton
+    EXPECT_FALSE(v->legHint()->isVisible());
+    h.advance(1.4);
+    EXPECT_TRUE(v->legHint()->isVisible());
+    EXPECT_GT(v->plate()->getPositionX(), 0.0f);
+}
+
+// Each rubbing sound comes again only once its gate has reopened, after the tool's own interval.
+TEST_F(HospitalPaintingTest, RubbingSoundsWaitForTheirOwnIntervals) {
+    auto check = [&](const char* sound, double interval, eng::Vec2 finger) {
+        SCOPED_TRACE(sound);
+        const size_t before = timesPlayed(sound);
+        moveFinger(finger);
+        EXPECT_EQ(timesPlayed(sound), before + 1);
+        h.advance(interval - 0.06);
+        moveFinger(finger + eng::Vec2(1.5f, 0));
+        EXPECT_EQ(timesPlayed(sound), before + 1);
+        h.advance(0.08);
+        moveFinger(finger);
+        EXPECT_EQ(timesPlayed(sound), before + 2);
+    };
+    pick(V::Bottle);
+    check("liquid Drop.mp3", 0.39, v->legOintment()->getPosition() - V::kBottleNozzle);
+    rubAround(v->legOintment()->getPosition(), V::kBottleNozzle, V::kLegOintmentMoves);
+    release();
+    h.advance(2.5);
+    ointmentFace();
+    pick(V::Cotton);
+    check("cotton rub.mp3", 0.55, v->legTarget()->getPosition() - V::kCottonInHand);
+    release();
+    cottonLeg();
+    cottonFace();
+    pick(V::Tube);
+    check("cream.mp3", 0.31, v->legTarget()->getPosition() - V::kTubeNozzle);
+    release();
+}
+
+// The tube lays a fresh clean leg (and face) on its canvas once, on its first move there; on
+// the face, moves count whatever their length.
+TEST_F(HospitalPaintingTest, TubeRedrawsTheCoversOnceAndCountsShortMovesOnTheFace) {
+    ointmentLeg();
+    ointmentFace();
+    cottonLeg();
+    cottonFace();
+    EXPECT_EQ(alphaAt(v->legCoverCanvas(), 681, 459), 0);
+    pick(V::Tube);
+    moveFinger({900, 700});  // away from both targets
+    EXPECT_EQ(alphaAt(v->legCoverCanvas(), 681, 459), 255);
+    for (eng::Sprite* s : h.spritesShowing("Dumy_LEG_R.png")) EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(v->legCream()->getScale(), 0.0f);
+    wipeSamples(V::legSampleRects(), V::kTubeLegStamp);
+    ASSERT_TRUE(v->creamDoneOnLeg());
+    EXPECT_EQ(alphaAt(v->legCoverCanvas(), 681, 459), 0);
+    EXPECT_EQ(v->legTarget()->getPosition(), V::kPark);
+    EXPECT_TRUE(v->handTool(V::Tube)->isVisible());
+    h.advance(1.05);
+    EXPECT_FLOAT_EQ(v->legCream()->getScale(), 1.0f);
+    EXPECT_FALSE(v->handTool(V::Tube)->isVisible());
+    release();
+    h.advance(1.5);
+    ASSERT_EQ(v->closeUpLayer()->getPosition(), V::kFaceView);
+    // Still hidden: no second clean leg on the canvas.
+    pick(V::Tube);
+    moveFinger({900, 700});
+    EXPECT_EQ(alphaAt(v->legCoverCanvas(), 681, 459), 0);
+    EXPECT_EQ(alphaAt(v->faceCoverCanvas(), 523, 795), 0);
+    const eng::Vec2 at = v->faceTarget()->getPosition() - V::kTubeNozzle;
+    moveFinger(at);
+    EXPECT_EQ(alphaAt(v->faceCoverCanvas(), 510, 760), 255);  // the clean face, clear of the stroke
+    const eng::Image before = v->faceCoverCanvas()->newImage();
+    const int counted = v->faceCreamMoves();
+    moveFinger(at + eng::Vec2(0.3f, 0.4f));
+    EXPECT_EQ(v->faceCreamMoves(), counted + 1);
+    EXPECT_TRUE(v->faceCoverCanvas()->newImage().pixels == before.pixels);
+    release();
+}
+
+// Letting go keeps every bit of progress: the count, the samples and the canvases.
+TEST_F(HospitalPaintingTest, ReleasingKeepsCountsSamplesAndCanvases) {
+    pick(V::Bottle);
+    rubAround(v->legOintment()->getPosition(), V::kBottleNozzle, 10);
+    const eng::Image cover = v->legCoverCanvas()->newImage();
+    release();
+    h.advance(1);
+    EXPECT_EQ(v->legOintmentMoves(), 10);
+    EXPECT_TRUE(v->legCoverCanvas()->newImage().pixels == cover.pixels);
+    pick(V::Bottle);
+    rubAround(v->legOintment()->getPosition(), V::kBottleNozzle, V::kLegOintmentMoves - 10);
+    EXPECT_TRUE(v->ointmentDoneOnLeg());
+    release();
+    h.advance(2.5);
+    ointmentFace();
+    pick(V::Cotton);
+    wipeSamples(V::legSampleRects(), V::kCottonStamp, 7);
+    const std::array<bool, 15> samples = v->legSamples();
+    release();
+    EXPECT_TRUE(v->legSamples() == samples);
+    pick(V::Cotton);
+    wipeSamples(V::legSampleRects(), V::kCottonStamp);
+    EXPECT_TRUE(v->cottonDoneOnLeg());
+    // The rest cotton is back on the plate at once, ready for the face.
+    EXPECT_TRUE(v->restTool(V::Cotton)->isVisible());
+    EXPECT_FALSE(v->handTool(V::Cotton)->isVisible());
+    EXPECT_FLOAT_EQ(v->legOintmentStamp()->getScale(), 0.0f);
+    EXPECT_EQ(v->legOintmentStamp()->getPosition(), V::kPark);
     release();
 }
 
