@@ -220,6 +220,8 @@ TEST_F(RewardScreenTest, BackKeyInThePushedBookLeavesForTheLevelScreen) {
     h.frame();
     ASSERT_EQ(h.sceneName(), "StickerView");
     const int ticks = level->ticks;
+    // Held here so that it can still be looked at once the book has taken it off the stack.
+    eng::RefPtr<RewardTestLevel> paused(level);
     h.back();
     EXPECT_EQ(h.sceneName(), "StickerView") << "the book's key waits 3 s";
     h.advance(3.1);

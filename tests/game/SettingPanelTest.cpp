@@ -302,15 +302,15 @@ TEST_F(SettingPanelTest, SoundButtonsToggleTheirGlobalVolumeAndPictures) {
         const char* name;
         int32_t* global;
         eng::Vec2 place;
-        eng::MenuItemImage* (SettingPanel::*button)() const;
-        float (eng::RecordingAudioEngine::*volume)() const;
+        eng::MenuItemImage* (*button)(const SettingPanel&);
+        float (*volume)(const eng::RecordingAudioEngine&);
         const char* on;
         const char* off;
     };
     const Case cases[] = {
-        {"effects", &effects, kFanEffects, &SettingPanel::effectsButton, &eng::RecordingAudioEngine::effectsVolume,
+        {"effects", &effects, kFanEffects, [](const SettingPanel& p) { return p.effectsButton(); }, [](const eng::RecordingAudioEngine& a) { return a.effectsVolume(); },
          "setting_vocal-on.png", "setting_vocal-off.png"},
-        {"music", &music, kFanMusic, &SettingPanel::musicButton, &eng::RecordingAudioEngine::musicVolume,
+        {"music", &music, kFanMusic, [](const SettingPanel& p) { return p.musicButton(); }, [](const eng::RecordingAudioEngine& a) { return a.musicVolume(); },
          "setting_sound-on.png", "setting_sound-off.png"},
     };
     for (const Case& c : cases) {
@@ -318,7 +318,7 @@ TEST_F(SettingPanelTest, SoundButtonsToggleTheirGlobalVolumeAndPictures) {
         *c.global = 1;
         rig.showLevel(2);
         rig.openFan();
-        eng::MenuItemImage* button = (rig.panel->*c.button)();
+        eng::MenuItemImage* button = c.button(*rig.panel);
         auto pictures = [&] {
             return std::pair{button->getNormalImage()->getFileName(), button->getSelectedImage()->getFileName()};
         };
@@ -326,7 +326,7 @@ TEST_F(SettingPanelTest, SoundButtonsToggleTheirGlobalVolumeAndPictures) {
 
         h.tap(c.place);
         EXPECT_EQ(*c.global, 0);
-        EXPECT_FLOAT_EQ((h.audio()->*c.volume)(), 0.0f);
+        EXPECT_FLOAT_EQ(c.volume(*h.audio()), 0.0f);
         EXPECT_EQ(pictures(), std::pair(std::string(c.off), std::string(c.off)));
         EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 1u);
 
@@ -338,7 +338,7 @@ TEST_F(SettingPanelTest, SoundButtonsToggleTheirGlobalVolumeAndPictures) {
         h.advance(0.5);
         h.tap(c.place);
         EXPECT_EQ(*c.global, 1);
-        EXPECT_FLOAT_EQ((h.audio()->*c.volume)(), 1.0f);
+        EXPECT_FLOAT_EQ(c.volume(*h.audio()), 1.0f);
         EXPECT_EQ(pictures(), std::pair(std::string(c.on), std::string(c.on)));
         h.advance(0.5);
         EXPECT_FLOAT_EQ(button->getScale(), LayoutScale()) << "the squeeze ends at the button's scale";
@@ -350,22 +350,22 @@ TEST_F(SettingPanelTest, SoundButtonsToggleTheirGlobalVolumeAndPictures) {
 TEST_F(SettingPanelTest, PressedButtonsSqueezeToNineTenthsAndBack) {
     struct Case {
         const char* name;
-        void (SettingPanel::*press)();
-        eng::MenuItemImage* (SettingPanel::*button)() const;
+        void (*press)(SettingPanel&);
+        eng::MenuItemImage* (*button)(const SettingPanel&);
         bool heldAfter;
     };
     const Case cases[] = {
-        {"sound effects", &SettingPanel::Sound, &SettingPanel::effectsButton, false},
-        {"music", &SettingPanel::Sound_bg, &SettingPanel::musicButton, false},
-        {"share", &SettingPanel::Share, &SettingPanel::shareButton, false},
-        {"next", &SettingPanel::Next, &SettingPanel::nextButton, true},
+        {"sound effects", [](SettingPanel& p) { p.Sound(); }, [](const SettingPanel& p) { return p.effectsButton(); }, false},
+        {"music", [](SettingPanel& p) { p.Sound_bg(); }, [](const SettingPanel& p) { return p.musicButton(); }, false},
+        {"share", [](SettingPanel& p) { p.Share(); }, [](const SettingPanel& p) { return p.shareButton(); }, false},
+        {"next", [](SettingPanel& p) { p.Next(); }, [](const SettingPanel& p) { return p.nextButton(); }, true},
     };
     const float s = LayoutScale();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rig.showLevel(2);
-        eng::MenuItemImage* button = (rig.panel->*c.button)();
-        (rig.panel->*c.press)();
+        eng::MenuItemImage* button = c.button(*rig.panel);
+        c.press(*rig.panel);
         h.advance(0.2);
         EXPECT_NEAR(button->getScale(), s - 0.1f * s, 0.01f);
         h.advance(0.25);
@@ -382,12 +382,12 @@ TEST_F(SettingPanelTest, ButtonsIgnorePressesWhileBackToLevelsIsBusy) {
     struct Case {
         const char* name;
         int32_t view;
-        void (SettingPanel::*press)();
+        void (*press)(SettingPanel&);
     };
     const Case cases[] = {
-        {"back to levels", 2, &SettingPanel::Menu}, {"sound effects", 2, &SettingPanel::Sound},
-        {"music", 2, &SettingPanel::Sound_bg},      {"share", 2, &SettingPanel::Share},
-        {"next", 2, &SettingPanel::Next},           {"previous", 4, &SettingPanel::Prev},
+        {"back to levels", 2, [](SettingPanel& p) { p.Menu(); }}, {"sound effects", 2, [](SettingPanel& p) { p.Sound(); }},
+        {"music", 2, [](SettingPanel& p) { p.Sound_bg(); }},      {"share", 2, [](SettingPanel& p) { p.Share(); }},
+        {"next", 2, [](SettingPanel& p) { p.Next(); }},           {"previous", 4, [](SettingPanel& p) { p.Prev(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,7 +395,7 @@ TEST_F(SettingPanelTest, ButtonsIgnorePressesWhileBackToLevelsIsBusy) {
         music = 1;
         rig.showLevel(c.view);
         rig.panel->menuMenu()->runAction(eng::DelayTime::create(5).get());
-        (rig.panel->*c.press)();
+        c.press(*rig.panel);
         EXPECT_EQ(effects, 1);
         EXPECT_EQ(music, 1);
         EXPECT_EQ(Running_View, c.view);
