@@ -10,11 +10,20 @@
 
 namespace eng {
 
+namespace {
+// A negative length makes an instant action, for every timed action alike.
+template <class T>
+RefPtr<T> timed(float d) {
+    auto a = make<T>();
+    a->setDuration(d < 0 ? 0 : d);
+    return a;
+}
+}  // namespace
+
 // ---- moves ----
 
 RefPtr<MoveBy> MoveBy::create(float d, Vec2 delta) {
-    auto a = make<MoveBy>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<MoveBy>(d);
     a->delta_ = delta;
     return a;
 }
@@ -34,8 +43,7 @@ void MoveBy::update(double t) {
 }
 
 RefPtr<MoveTo> MoveTo::create(float d, Vec2 end) {
-    auto a = make<MoveTo>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<MoveTo>(d);
     a->end_ = end;
     return a;
 }
@@ -58,8 +66,7 @@ void MoveTo::update(double t) {
 }
 
 RefPtr<JumpBy> JumpBy::create(float d, Vec2 delta, float height, int jumps) {
-    auto a = make<JumpBy>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<JumpBy>(d);
     a->delta_ = delta;
     a->height_ = height;
     a->jumps_ = jumps;
@@ -86,8 +93,7 @@ void JumpBy::update(double t) {
 }
 
 RefPtr<JumpTo> JumpTo::create(float d, Vec2 end, float height, int jumps) {
-    auto a = make<JumpTo>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<JumpTo>(d);
     a->end_ = end;
     a->height_ = height;
     a->jumps_ = jumps;
@@ -102,8 +108,7 @@ void JumpTo::startWithTarget(Node* t) {
 // ---- scale, rotate ----
 
 RefPtr<ScaleTo> ScaleTo::create(float d, float sx, float sy) {
-    auto a = make<ScaleTo>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<ScaleTo>(d);
     a->endX_ = sx;
     a->endY_ = sy;
     return a;
@@ -125,8 +130,7 @@ void ScaleTo::update(double t) {
 }
 
 RefPtr<RotateTo> RotateTo::create(float d, float angle) {
-    auto a = make<RotateTo>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<RotateTo>(d);
     a->end_ = angle;
     return a;
 }
@@ -147,8 +151,7 @@ void RotateTo::update(double t) {
 }
 
 RefPtr<RotateBy> RotateBy::create(float d, float angle) {
-    auto a = make<RotateBy>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<RotateBy>(d);
     a->angle_ = angle;
     return a;
 }
@@ -165,8 +168,7 @@ void RotateBy::update(double t) {
 // ---- fades ----
 
 RefPtr<FadeTo> FadeTo::create(float d, uint8_t opacity) {
-    auto a = make<FadeTo>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<FadeTo>(d);
     a->to_ = opacity;
     return a;
 }
@@ -187,15 +189,13 @@ void FadeTo::update(double t) {
 }
 
 RefPtr<FadeIn> FadeIn::create(float d) {
-    auto a = make<FadeIn>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<FadeIn>(d);
     a->to_ = 255;
     return a;
 }
 
 RefPtr<FadeOut> FadeOut::create(float d) {
-    auto a = make<FadeOut>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<FadeOut>(d);
     a->to_ = 0;
     return a;
 }
@@ -203,8 +203,7 @@ RefPtr<FadeOut> FadeOut::create(float d) {
 // ---- blink, delay ----
 
 RefPtr<Blink> Blink::create(float d, int times) {
-    auto a = make<Blink>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<Blink>(d);
     a->times_ = times < 0 ? 0 : times;
     return a;
 }
@@ -227,8 +226,7 @@ void Blink::stop() {
 }
 
 RefPtr<DelayTime> DelayTime::create(float d) {
-    auto a = make<DelayTime>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<DelayTime>(d);
     return a;
 }
 
@@ -267,8 +265,7 @@ void Animate::update(double t) {
 // ---- progress ----
 
 RefPtr<ProgressFromTo> ProgressFromTo::create(float d, float from, float to) {
-    auto a = make<ProgressFromTo>();
-    a->setDuration(d < 0 ? 0 : d);
+    auto a = timed<ProgressFromTo>(d);
     a->from_ = from;
     a->to_ = to;
     return a;

@@ -18,7 +18,7 @@ void TouchDispatcher::reset() {
 
 // Drawing order: negative-z children, the node itself, the rest.
 void TouchDispatcher::collect(Node* n, std::vector<Menu*>& menus, std::vector<Layer*>& layers) {
-    auto kids = n->sortedChildren();
+    const auto& kids = n->sortedChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collect(kids[i], menus, layers);
     if (auto* m = dynamic_cast<Menu*>(n)) menus.push_back(m);

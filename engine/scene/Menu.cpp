@@ -23,7 +23,7 @@ static bool visibleChain(const Node* n) {
 
 MenuItemImage* Menu::itemAt(Vec2 p) const {
     // Topmost item first.
-    auto kids = sortedChildren();
+    const auto& kids = sortedChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItemImage*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;

@@ -61,9 +61,14 @@ void MotionStreak::draw(DrawList& out, const AffineTransform& toTarget) {
     const Color3B tint = getColor();
     const float nodeAlpha = getOpacity() / 255.f;
 
-    // Each point becomes a pair across the stroke, turned to the trail's direction there.
-    std::vector<DrawVertex> edge(2 * n);
+    DrawTriangles tris;
+    tris.texture = texture_.get();
+    tris.blend = blend_;
+    tris.vertices.reserve(6 * (n - 1));
+    // Each point becomes a pair across the stroke, turned to the trail's direction there; each
+    // pair and the one before it make two triangles.
     Vec2 normal{0, 1};
+    DrawVertex l0, r0;
     for (size_t i = 0; i < n; ++i) {
         const Vec2 before = points_[i == 0 ? 0 : i - 1].pos;
         const Vec2 after = points_[i + 1 < n ? i + 1 : n - 1].pos;
@@ -74,20 +79,11 @@ void MotionStreak::draw(DrawList& out, const AffineTransform& toTarget) {
         const float alpha = fade_ > 0 ? std::clamp(1.f - points_[i].age / fade_, 0.f, 1.f) : 0.f;
         const Color4B colour{tint.r, tint.g, tint.b, static_cast<uint8_t>(std::lround(alpha * nodeAlpha * 255.f))};
         const float v = texH * static_cast<float>(i) / static_cast<float>(n - 1);
-        edge[2 * i] = {parentToTarget.apply(p + normal * half), {0, v}, colour};
-        edge[2 * i + 1] = {parentToTarget.apply(p - normal * half), {texW, v}, colour};
-    }
-
-    DrawTriangles tris;
-    tris.texture = texture_.get();
-    tris.blend = blend_;
-    tris.vertices.reserve(6 * (n - 1));
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const DrawVertex& l0 = edge[2 * i];
-        const DrawVertex& r0 = edge[2 * i + 1];
-        const DrawVertex& l1 = edge[2 * i + 2];
-        const DrawVertex& r1 = edge[2 * i + 3];
-        tris.vertices.insert(tris.vertices.end(), {l0, r0, l1, r0, r1, l1});
+        const DrawVertex l1{parentToTarget.apply(p + normal * half), {0, v}, colour};
+        const DrawVertex r1{parentToTarget.apply(p - normal * half), {texW, v}, colour};
+        if (i > 0) tris.vertices.insert(tris.vertices.end(), {l0, r0, l1, r0, r1, l1});
+        l0 = l1;
+        r0 = r1;
     }
     out.addTriangles(std::move(tris));
 }

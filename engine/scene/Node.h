@@ -159,7 +159,6 @@ public:
     void compactTimers();
 
 protected:
-    void markTransformDirty() {}
     virtual void onChildrenChanged() {}
 
 private:

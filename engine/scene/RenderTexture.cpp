@@ -47,10 +47,11 @@ void RenderTexture::visit(Node* node) {
     if (!node) return;
     bool own = !surface_;
     if (own) begin();
-    DrawList list;
-    node->Node::visit(list, AffineTransform::identity());
-    Director::get().compositor().draw(list, *surface_,
+    drawn_.clear();
+    node->Node::visit(drawn_, AffineTransform::identity());
+    Director::get().compositor().draw(drawn_, *surface_,
                                       Compositor::designToPixels(texture_->size(), texture_->width(), texture_->height()));
+    drawn_.clear();
     if (own) end();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -39,6 +40,8 @@ private:
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;
     Surface* surface_ = nullptr;
+    // Reused by every visit: a brush stroke stamps many times per finger move.
+    DrawList drawn_;
 };
 
 }  // namespace eng

@@ -23,14 +23,6 @@ void Transition::onEnter() {
     in_->onEnter();
 }
 
-void Transition::onExit() {
-    Node::onExit();
-}
-
-void Transition::cleanup() {
-    Node::cleanup();
-}
-
 bool Transition::advance(float dt) {
     elapsed_ += dt;
     return elapsed_ + 1e-6 >= duration_;

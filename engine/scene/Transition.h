@@ -25,8 +25,6 @@ public:
     bool advance(float dt);
     void draw(DrawList& out, const AffineTransform& toTarget) override;
     void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
 
 private:
     Kind kind_ = Kind::RoundFade;

@@ -183,9 +183,14 @@ bool Harness::inbound(const std::string& name, const std::string& arg) {
 
 Scene* Harness::runningScene() const { return Director::get().getRunningScene(); }
 
-Layer* Harness::mainLayer() const {
+Scene* Harness::shownScene() const {
     Scene* s = runningScene();
     if (auto* t = dynamic_cast<Transition*>(s)) s = t->incoming();
+    return s;
+}
+
+Layer* Harness::mainLayer() const {
+    Scene* s = shownScene();
     if (!s) return nullptr;
     for (auto& c : s->getChildren())
         if (auto* l = dynamic_cast<Layer*>(c.get())) return l;
@@ -203,8 +208,7 @@ static void walk(Node* n, const std::function<void(Node*)>& fn) {
 }
 
 bool Harness::hasOverlay(const std::string& className) const {
-    Scene* s = runningScene();
-    if (auto* t = dynamic_cast<Transition*>(s)) s = t->incoming();
+    Scene* s = shownScene();
     if (!s) return false;
     bool found = false;
     walk(s, [&](Node* n) {
@@ -215,8 +219,7 @@ bool Harness::hasOverlay(const std::string& className) const {
 
 std::vector<Sprite*> Harness::spritesShowing(const std::string& picture) const {
     std::vector<Sprite*> out;
-    Scene* s = runningScene();
-    if (auto* t = dynamic_cast<Transition*>(s)) s = t->incoming();
+    Scene* s = shownScene();
     if (!s) return out;
     walk(s, [&](Node* n) {
         if (auto* sp = dynamic_cast<Sprite*>(n); sp && sp->getFileName() == picture) out.push_back(sp);

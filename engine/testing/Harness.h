@@ -104,6 +104,8 @@ private:
     void setUpEngine();
     void teardown();
     Vec2 toView(Vec2 design) const;
+    // The scene the queries look into: the running one, or the incoming one of a transition.
+    Scene* shownScene() const;
 
     HarnessOptions options_;
     std::string dataDir_;

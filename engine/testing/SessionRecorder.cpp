@@ -4,12 +4,11 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/testing/Harness.h"
 
 namespace eng {
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 // A word the scenario splitter keeps whole and unchanged.
 bool plainWord(const std::string& s) {
@@ -20,7 +19,7 @@ bool plainWord(const std::string& s) {
 std::string seconds(uint64_t frames) {
     // Ten digits keep lround(seconds * 60) equal to `frames` for sessions of any real length.
     char b[48];
-    std::snprintf(b, sizeof b, "%.10g", static_cast<double>(frames) * kFrame);
+    std::snprintf(b, sizeof b, "%.10g", static_cast<double>(frames) * Harness::kFrame);
     return b;
 }
 

@@ -15,6 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Mortal.h"
 
 using namespace eng;
 
@@ -52,28 +54,8 @@ private:
     Life* life_;
 };
 
-// Sets a flag when destroyed, so a test can see that a removed node really went away.
-class Mortal : public Node {
-public:
-    explicit Mortal(bool* gone) : gone_(gone) {}
-    ~Mortal() override { *gone_ = true; }
-
-private:
-    bool* gone_;
-};
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
-    }
-    ~LogCapture() { log::setSink(nullptr); }
-    bool has(const std::string& part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
+using testsupport::LogCapture;
+using testsupport::Mortal;
 
 struct Actions : ::testing::Test {
     Harness h{HarnessOptions{}};

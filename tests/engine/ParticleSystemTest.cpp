@@ -14,9 +14,12 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
+
+using testsupport::LogCapture;
 
 namespace {
 
@@ -25,11 +28,11 @@ namespace {
 struct Particles : ::testing::Test {
     Harness h{HarnessOptions{}};
     Layer* layer = nullptr;
-    std::vector<std::string> lines;
+    LogCapture logs;
 
     void SetUp() override {
         h.launch();
-        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
+        logs.lines.clear();
         Image spark;
         spark.width = spark.height = 8;
         spark.pixels.assign(64, 0xFFFFFFFFu);
@@ -38,7 +41,6 @@ struct Particles : ::testing::Test {
         Director::get().files().addSearchPath(h.dataDir());
         layer = h.runPlainScene();
     }
-    void TearDown() override { log::setSink(nullptr); }
 
     RefPtr<ParticleSystem> added(const std::string& file, Vec2 at = {500, 400}) {
         auto ps = ParticleSystem::create(file);
@@ -46,10 +48,7 @@ struct Particles : ::testing::Test {
         layer->addChild(ps.get());
         return ps;
     }
-    size_t linesMentioning(const std::string& text) const {
-        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
-                                                 [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
+    size_t linesMentioning(const std::string& text) const { return logs.count(text); }
     std::vector<DrawQuad> quadsOf(ParticleSystem* ps) const {
         DrawList list;
         Director::get().drawScene(list);
@@ -245,20 +244,20 @@ TEST_F(Particles, ResetStartsAgainFromEmpty) {
 TEST_F(Particles, BadDefinitionsGiveAnEmptySystemAndOneLogLine) {
     for (const char* name : {"missing.plist", "malformed.plist", "no_max.plist"}) {
         SCOPED_TRACE(name);
-        const size_t before = lines.size();
+        const size_t before = logs.lines.size();
         auto ps = added(name);
         ASSERT_TRUE(ps);
         EXPECT_FALSE(ps->hasDefinition());
         EXPECT_FALSE(ps->isActive());
         EXPECT_GE(linesMentioning(name), 1u);
-        EXPECT_GT(lines.size(), before);
+        EXPECT_GT(logs.lines.size(), before);
 
         // The same bad file again is not reported again, and nothing ever emits or draws.
-        const size_t logged = lines.size();
+        const size_t logged = logs.lines.size();
         auto again = added(name);
         again->resetSystem();
         h.advance(0.5);
-        EXPECT_EQ(lines.size(), logged);
+        EXPECT_EQ(logs.lines.size(), logged);
         EXPECT_EQ(ps->getParticleCount(), 0u);
         EXPECT_EQ(again->getParticleCount(), 0u);
         EXPECT_TRUE(quadsOf(ps.get()).empty());

@@ -8,19 +8,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/Mortal.h"
 
 using namespace eng;
 
 namespace {
 
-class Mortal : public Node {
-public:
-    explicit Mortal(bool* gone) : gone_(gone) {}
-    ~Mortal() override { *gone_ = true; }
-
-private:
-    bool* gone_;
-};
+using testsupport::Mortal;
 
 struct Timers : ::testing::Test {
     Harness h{HarnessOptions{}};

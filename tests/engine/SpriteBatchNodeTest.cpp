@@ -12,20 +12,23 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
+
+using testsupport::LogCapture;
 
 namespace {
 
 struct Batch : ::testing::Test {
     Harness h{HarnessOptions{}};
     Layer* layer = nullptr;
-    std::vector<std::string> lines;
+    LogCapture logs;
 
     void SetUp() override {
         h.launch();
-        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
+        logs.lines.clear();
         for (const char* name : {"cloud.png", "sun.png"}) {
             Image img;
             img.width = 20;
@@ -36,7 +39,6 @@ struct Batch : ::testing::Test {
         Director::get().files().addSearchPath(h.dataDir());
         layer = h.runPlainScene();
     }
-    void TearDown() override { log::setSink(nullptr); }
 
     static size_t quadsWith(const Texture* t) {
         DrawList list;
@@ -72,7 +74,7 @@ TEST_F(Batch, GrowsPastItsCapacityAndDrawsEveryChild) {
     EXPECT_EQ(a->getChildrenCount(), 150u);
 
     EXPECT_EQ(SpriteBatchNode::create("cloud.png")->getCapacity(), SpriteBatchNode::kDefaultCapacity);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(Batch, ChildrenFollowTheBatchTransformAndVisibility) {
@@ -105,9 +107,7 @@ TEST_F(Batch, MissingPictureAndForeignChildrenDoNotFail) {
     EXPECT_EQ(empty->getChildrenCount(), 6u);
     EXPECT_GE(empty->getCapacity(), 6u);
     h.frame();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("no_clouds.png") != std::string::npos; }),
-              1);
+    EXPECT_EQ(logs.count("no_clouds.png"), 1u);
 
     // A sprite of another picture still draws; the batch says once that it is misused.
     auto batch = SpriteBatchNode::create("cloud.png");
@@ -116,7 +116,5 @@ TEST_F(Batch, MissingPictureAndForeignChildrenDoNotFail) {
     batch->addChild(sun.get());
     batch->addChild(Sprite::create("sun.png").get());
     EXPECT_EQ(quadsWith(sun->getTexture()), 2u);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("SpriteBatchNode 'cloud.png'") != std::string::npos; }),
-              1);
+    EXPECT_EQ(logs.count("SpriteBatchNode 'cloud.png'"), 1u);
 }
