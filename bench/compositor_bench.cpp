@@ -18,25 +18,16 @@
 using namespace eng;
 using bench::PixmanBaseline;
 using bench::RatioReporter;
+using bench::argb;
+using bench::premul;
 using bench::printRatio;
 
 namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
-uint32_t premul(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return argb(a, r * a / 255, g * a / 255, b * a / 255);
-}
-
 RefPtr<Texture> texture(const std::string& name, int w, int h, uint32_t (*shade)(int, int, int, int)) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.pixels[static_cast<size_t>(y) * w + x] = shade(x, y, w, h);
-    return make<Texture>(name, std::move(img));
+    return make<Texture>(name, bench::shadedImage(w, h, shade));
 }
 
 uint32_t opaqueGradient(int x, int y, int w, int h) { return argb(255, x * 255 / w, y * 255 / h, 90); }

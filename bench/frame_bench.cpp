@@ -29,16 +29,10 @@ constexpr int kW = 1024, kH = 768;
 constexpr char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 void addTexture(const std::string& name, int w, int h, uint32_t (*shade)(int, int, int, int)) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.pixels[size_t(y) * w + x] = shade(x, y, w, h);
-    Director::get().textureCache().add(name, make<Texture>(name, std::move(img)));
+    Director::get().textureCache().add(name, make<Texture>(name, bench::shadedImage(w, h, shade)));
 }
 
-uint32_t premul(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return bench::argb(a, r * a / 255, g * a / 255, b * a / 255); }
+using bench::premul;
 uint32_t sky(int x, int y, int w, int h) { return bench::argb(255, 90 + x * 60 / w, 150 + y * 80 / h, 230); }
 uint32_t hills(int x, int y, int w, int h) {
     int top = h / 2 + int(40 * std::sin(x * 0.01));

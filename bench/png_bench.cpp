@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/render/ImageIO.h"
 
 namespace {
@@ -139,38 +139,15 @@ void BM_LoadPng_SavedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPng_SavedFrame)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratio of the two savers' median times (the median of
-// several repetitions shrugs off the other jobs on a shared machine).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
-            if ((median || single) && !r.error_occurred)
-                perIteration_[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ours = perIteration_.find("BM_SavePng_Ours");
-        auto base = perIteration_.find("BM_SavePng_LibpngDefault");
-        if (ours != perIteration_.end() && base != perIteration_.end() && base->second > 0)
-            std::printf("PNG save, median time ours / libpng defaults: %.3f (target at most 0.3)\n\n", ours->second / base->second);
-    }
-
-private:
-    std::map<std::string, double> perIteration_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The median of several repetitions shrugs off the other jobs on a shared machine.
+    bench::printRatio(reporter, "PNG save vs libpng defaults", "BM_SavePng_Ours", "BM_SavePng_LibpngDefault", 0.3);
     benchmark::Shutdown();
     std::error_code ec;
     fs::remove_all(fs::path(outputPath("x")).parent_path(), ec);

@@ -3,8 +3,6 @@
 // nothing noticeable per frame.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/skeleton/AnimationState.h"
@@ -15,23 +13,14 @@ using namespace eng;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 RefPtr<SkeletonData> chain() {
     std::string dir = std::string(PW_BENCH_DATA) + "/skeleton/";
-    return SkeletonData::loadFromText(readFile(dir + "chain.json"), readFile(dir + "chain.atlas"), dir, 1.0f,
-                                      [](const std::string& name) {
-                                          Image img;
-                                          img.width = img.height = 64;
-                                          img.pixels.assign(64 * 64, 0xffffffffu);
-                                          return make<Texture>(name, std::move(img));
-                                      },
-                                      "chain");
+    return SkeletonData::load(dir + "chain.json", dir + "chain.atlas", 1.0f, [](const std::string& name) {
+        Image img;
+        img.width = img.height = 64;
+        img.pixels.assign(64 * 64, 0xffffffffu);
+        return make<Texture>(name, std::move(img));
+    });
 }
 
 void BM_AnimationFrame(benchmark::State& state) {

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the benchmarks: a draw list replayed as bare pixman calls (the baseline that
-// every engine-side figure is compared with), and a reporter that prints ratios.
+// Shared by the benchmarks: shaded test pictures, a draw list replayed as bare pixman calls (the
+// baseline that every engine-side figure is compared with), and a reporter that prints ratios.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <unistd.h>
@@ -19,6 +19,21 @@ namespace bench {
 using namespace eng;
 
 inline uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+// Premultiplied, truncating: the scenes only need plausible pixels.
+inline uint32_t premul(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return argb(a, r * a / 255, g * a / 255, b * a / 255);
+}
+
+// A w x h picture whose every pixel is shade(x, y, w, h).
+inline Image shadedImage(int w, int h, uint32_t (*shade)(int, int, int, int)) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.pixels[static_cast<size_t>(y) * w + x] = shade(x, y, w, h);
+    return img;
+}
 
 // The same draw list turned, once, into ready pixman calls: what a hand-written renderer with
 // everything precomputed would issue each frame.

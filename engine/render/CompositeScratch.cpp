@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/Surface.h"
 
 namespace eng {
 namespace {
@@ -120,6 +121,8 @@ pixman_image_t* CompositeScratch::colour(int w, int h) {
             return nullptr;
         }
     }
+    for (int y = 0; y < h; ++y)
+        std::fill_n(colour_.data() + static_cast<size_t>(y) * colourStride_, w, 0u);
     return colourImage_;
 }
 
@@ -129,8 +132,7 @@ pixman_image_t* CompositeScratch::opacity(uint8_t alpha) {
 }
 
 pixman_image_t* CompositeScratch::tint(Color3B color, uint8_t alpha) {
-    auto mul = [alpha](uint8_t v) { return (uint32_t(v) * alpha + 127) / 255; };
-    tintPixel_ = (uint32_t(alpha) << 24) | (mul(color.r) << 16) | (mul(color.g) << 8) | mul(color.b);
+    tintPixel_ = Surface::premultiply({color.r, color.g, color.b, alpha});
     return tintImage_;
 }
 

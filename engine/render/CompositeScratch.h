@@ -26,7 +26,8 @@ public:
     // Adds a convex polygon (pixels, relative to the mask's corner) clipped to w x h.
     void addConvex(const CompositePoint* pts, int n, int w, int h);
 
-    // A colour block of at least w x h, contents undefined.
+    // A colour block whose top-left w x h block is cleared (transparent). Null if it cannot
+    // be allocated.
     pixman_image_t* colour(int w, int h);
     const uint32_t* colourData() const { return colour_.data(); }
     int colourStride() const { return colourStride_; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/CompositeSource.h"
@@ -84,11 +83,9 @@ bool Compositor::sample(pixman_op_t op, const CompositePicture::Region& src, con
 void Compositor::blendGeneric(BlendFunc blend, const CompositePicture::Region& src, const CompositeAffine& toSource,
                               pixman_image_t* srcMask, bool useCoverage, const CompositeBox& box, Surface& target) {
     const int w = box.width(), h = box.height();
+    // Cleared: where the picture does not reach, the formula sees a transparent source.
     pixman_image_t* colour = scratch_.colour(w, h);
     if (!colour) return;
-    // Cleared first: where the picture does not reach, the formula sees a transparent source.
-    auto* block = const_cast<uint32_t*>(scratch_.colourData());
-    for (int y = 0; y < h; ++y) std::memset(block + static_cast<size_t>(y) * scratch_.colourStride(), 0, w * 4u);
     if (!sample(PIXMAN_OP_SRC, src, toSource, srcMask, colour, 0, 0, box)) return;
     Image& out = target.image();
     blendBlock(blend, scratch_.colourData(), scratch_.colourStride(), useCoverage ? scratch_.coverageData() : nullptr,
@@ -310,8 +307,6 @@ void Compositor::drawTriangleGroup(const Triangle* tris, size_t count, BlendFunc
     // background through), then composite the copy through the coverage.
     pixman_image_t* colour = scratch_.colour(w, h);
     if (!colour) return;
-    auto* block = const_cast<uint32_t*>(scratch_.colourData());
-    for (int y = 0; y < h; ++y) std::memset(block + static_cast<size_t>(y) * scratch_.colourStride(), 0, w * 4u);
     if (!sample(PIXMAN_OP_SRC, src, toTexel, scratch_.tint(rgb, color.a), colour, 0, 0, box)) return;
     pixman_image_composite32(op, colour, coverage, target.pixmanImage(), 0, 0, 0, 0, box.x0, box.y0, w, h);
 }

@@ -1,10 +1,10 @@
 #include "engine/skeleton/Atlas.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace eng {
 
@@ -49,14 +49,12 @@ const Atlas::Region* Atlas::findRegion(const std::string& name) const {
 }
 
 RefPtr<Atlas> Atlas::load(const std::string& atlasPath, const PageLoader& loadPage) {
-    std::ifstream in(atlasPath, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!FileUtils::readWholeFile(atlasPath, text)) {
         log::missingAsset(atlasPath, "atlas");
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), directoryOf(atlasPath), loadPage, atlasPath);
+    return parse(text, directoryOf(atlasPath), loadPage, atlasPath);
 }
 
 RefPtr<Atlas> Atlas::parse(const std::string& atlasText, const std::string& directory,

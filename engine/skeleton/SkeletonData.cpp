@@ -1,29 +1,17 @@
 #include "engine/skeleton/SkeletonData.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/skeleton/SkeletonJson.h"
 
 namespace eng {
 
-namespace {
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-}  // namespace
-
 RefPtr<SkeletonData> SkeletonData::load(const std::string& jsonPath, const std::string& atlasPath, float scale,
                                         const PageLoader& loadPage) {
     std::string json;
-    if (!readFile(jsonPath, json)) {
+    if (!FileUtils::readWholeFile(jsonPath, json)) {
         log::missingAsset(jsonPath, "skeleton");
         return nullptr;
     }

@@ -46,10 +46,7 @@ TextRenderer::TextRenderer(GlyphCache::Limits limits)
     : library_(std::make_unique<FontLibrary>()), glyphs_(limits) {}
 
 // Faces close before the library they came from: members go in reverse order of declaration.
-TextRenderer::~TextRenderer() {
-    glyphs_.clear();
-    faces_.clear();
-}
+TextRenderer::~TextRenderer() = default;
 
 void TextRenderer::clearCaches() {
     glyphs_.clear();

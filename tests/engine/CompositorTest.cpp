@@ -9,6 +9,7 @@
 #include "engine/render/BlendPath.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/Surface.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 
@@ -65,9 +66,7 @@ protected:
 
     void SetUp() override {
         log::resetOnce();
-        log::setSink([this](LogLevel, const std::string& line) { logged.push_back(line); });
     }
-    void TearDown() override { log::setSink(nullptr); }
 
     DrawQuad quadAt(const Texture* tex, float x, float y) {
         DrawQuad q;
@@ -97,7 +96,8 @@ protected:
 
     Compositor compositor;
     Surface target{W, H};
-    std::vector<std::string> logged;
+    testsupport::LogCapture capture_;
+    std::vector<std::string>& logged = capture_.lines;
 };
 
 TEST_F(CompositorTest, SurfaceClearStoresPremultipliedColour) {

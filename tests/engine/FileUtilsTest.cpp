@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace eng;
@@ -20,10 +20,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(tmp_.ok());
         root = tmp_.path();
-        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
-    }
-    void TearDown() override {
-        log::setSink(nullptr);
     }
     std::string write(const std::string& rel, const std::string& content) {
         fs::path p = root / rel;
@@ -35,7 +31,8 @@ protected:
 
     testsupport::TempDir tmp_{"pw-files"};
     fs::path root;
-    std::vector<std::string> lines;
+    testsupport::LogCapture capture_;
+    std::vector<std::string>& lines = capture_.lines;
 };
 
 TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderAndNamesStayByteExact) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/render/ImageIO.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace eng;
@@ -86,19 +87,10 @@ std::vector<uint8_t> readRawRgba(const std::vector<uint8_t>& bytes, int& w, int&
     return rgba;
 }
 
-uint32_t crc32(const uint8_t* p, size_t n) {
-    uint32_t c = 0xffffffffu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
 // Rewrites the header's width and fixes its checksum, so only the size itself is wrong.
 void setHeaderWidth(std::vector<uint8_t>& png, uint32_t width) {
     for (int i = 0; i < 4; ++i) png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
-    uint32_t crc = crc32(png.data() + 12, 17);  // chunk type and data
+    const uint32_t crc = static_cast<uint32_t>(::crc32(0, png.data() + 12, 17));  // chunk type and data
     for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
 }
 
@@ -115,14 +107,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(tmp_.ok());
         root = tmp_.path();
-        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
-    }
-    void TearDown() override {
-        log::setSink(nullptr);
     }
     testsupport::TempDir tmp_{"pw-png"};
     fs::path root;
-    std::vector<std::string> lines;
+    testsupport::LogCapture capture_;
+    std::vector<std::string>& lines = capture_.lines;
 };
 
 TEST(PngRounding, UnpremultiplyThenPremultiplyGivesEveryValidPixelBack) {

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace eng;
@@ -28,13 +29,12 @@ class PlistTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log::resetOnce();
-        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
     }
     void TearDown() override {
-        log::setSink(nullptr);
         log::resetOnce();
     }
-    std::vector<std::string> lines;
+    testsupport::LogCapture capture_;
+    std::vector<std::string>& lines = capture_.lines;
 };
 
 TEST_F(PlistTest, ReadsEveryValueKindAndKeepsKeyOrder) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace eng;
@@ -31,10 +31,6 @@ protected:
         ASSERT_TRUE(tmp_.ok());
         root = tmp_.path();
         file = (root / "UserDefault.xml").string();
-        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
-    }
-    void TearDown() override {
-        log::setSink(nullptr);
     }
     void writeRaw(const std::string& path, const std::string& content) {
         std::ofstream(path, std::ios::binary) << content;
@@ -43,7 +39,8 @@ protected:
     testsupport::TempDir tmp_{"pw-settings"};
     fs::path root;
     std::string file;
-    std::vector<std::string> lines;
+    testsupport::LogCapture capture_;
+    std::vector<std::string>& lines = capture_.lines;
 };
 
 // Keys the XML layer could mangle: markup characters, whitespace at the ends, control bytes,

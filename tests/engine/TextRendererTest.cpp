@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/text/TextRenderer.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 
@@ -95,19 +96,15 @@ class TextRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log::resetOnce();
-        log::setSink([this](LogLevel, const std::string& line) { logged.push_back(line); });
     }
     void TearDown() override {
-        log::setSink(nullptr);
         log::resetOnce();
     }
-    int loggedMentioning(const std::string& word) const {
-        return static_cast<int>(std::count_if(logged.begin(), logged.end(),
-                                               [&](const std::string& l) { return l.find(word) != std::string::npos; }));
-    }
+    int loggedMentioning(const std::string& word) const { return static_cast<int>(capture_.count(word)); }
 
     TextRenderer text;
-    std::vector<std::string> logged;
+    testsupport::LogCapture capture_;
+    std::vector<std::string>& logged = capture_.lines;
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace eng;
@@ -38,10 +38,8 @@ protected:
         files.addSearchPath((root / "assets").string());
         ASSERT_TRUE(files.setWritablePath((root / "writable").string()));
         log::resetOnce();
-        log::setSink([this](LogLevel, const std::string& t) { lines.push_back(t); });
     }
     void TearDown() override {
-        log::setSink(nullptr);
         log::resetOnce();
     }
     std::string asset(const std::string& name, const Image& img) {
@@ -49,15 +47,13 @@ protected:
         EXPECT_TRUE(savePng(img, path));
         return path;
     }
-    size_t linesMentioning(const std::string& text) const {
-        return static_cast<size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
+    size_t linesMentioning(const std::string& text) const { return capture_.count(text); }
 
     testsupport::TempDir tmp_{"pw-textures"};
     fs::path root;
     FileUtils files;
-    std::vector<std::string> lines;
+    testsupport::LogCapture capture_;
+    std::vector<std::string>& lines = capture_.lines;
 };
 
 TEST_F(TextureCacheTest, LoadsByNameOnceAndSharesTheTexture) {
