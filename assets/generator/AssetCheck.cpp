@@ -1,31 +1,46 @@
 #include "assets/generator/AssetCheck.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "assets/generator/Files.h"
 #include "assets/generator/Manifest.h"
 #include "assets/generator/Particle.h"
 #include "assets/generator/Skeleton.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
 #include "engine/render/ImageIO.h"
-#include "engine/skeleton/SkeletonData.h"
 #include "engine/text/TextRenderer.h"
 
 namespace pw::assets {
 
 namespace {
 
-bool decodes(const std::string& path, std::string& why) {
-    std::string bytes;
-    if (!readFile(path, bytes)) {
+// The check reports each bad file itself, by its name, so decoding stays quiet.
+bool readPicture(const std::string& path, eng::Image& img, std::string& why) {
+    std::vector<uint8_t> data;
+    if (!eng::FileUtils::readWholeFile(path, data)) {
         why = "cannot be read";
         return false;
     }
-    std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    return eng::tryDecodePng(data, img, why);
+}
+
+bool decodes(const std::string& path, std::string& why) {
     eng::Image img;
-    if (!eng::tryDecodePng(data, img, why)) return false;
+    if (!readPicture(path, img, why)) return false;
     if (img.empty()) {
         why = "an empty picture";
+        return false;
+    }
+    return true;
+}
+
+// A property-list file whose top level is a dictionary with something in it.
+bool readDict(const std::string& path, eng::PlistValue& v, std::string& why) {
+    v = eng::Plist::parseFile(path);
+    if (v.type() != eng::PlistValue::Type::Dict || v.asDict().empty()) {
+        why = "not a property-list dictionary";
         return false;
     }
     return true;
@@ -46,11 +61,8 @@ bool looksLikeMp3(const std::string& path, std::string& why) {
 }
 
 bool checkParticle(const std::string& dir, const Entry& e, std::string& why) {
-    eng::PlistValue v = eng::Plist::parseFile(dir + "/" + e.name);
-    if (v.type() != eng::PlistValue::Type::Dict || v.asDict().empty()) {
-        why = "not a property-list dictionary";
-        return false;
-    }
+    eng::PlistValue v;
+    if (!readDict(dir + "/" + e.name, v, why)) return false;
     for (const char* key : {"maxParticles", "duration", "emitterType", "particleLifespan", "textureFileName"}) {
         if (!v.find(key)) {
             why = std::string("no ") + key;
@@ -73,16 +85,7 @@ bool checkParticle(const std::string& dir, const Entry& e, std::string& why) {
 }
 
 bool checkSkeleton(const std::string& dir, const Entry& e, std::string& why) {
-    auto loader = [](const std::string& path) -> eng::RefPtr<eng::Texture> {
-        std::string bytes;
-        if (!readFile(path, bytes)) return {};
-        std::vector<uint8_t> data(bytes.begin(), bytes.end());
-        eng::Image img;
-        std::string ignored;
-        if (!eng::tryDecodePng(data, img, ignored)) return {};
-        return eng::make<eng::Texture>(path, std::move(img));
-    };
-    auto data = eng::SkeletonData::load(dir + "/" + e.name + ".json", dir + "/" + e.name + ".atlas", 1.0f, loader);
+    auto data = loadPackSkeleton(dir, e.name);
     if (!data) {
         why = "the skeleton or its atlas does not load";
         return false;
@@ -114,12 +117,9 @@ bool checkSkeleton(const std::string& dir, const Entry& e, std::string& why) {
 }
 
 bool checkStrings(const std::string& dir, const Entry& e, std::string& why) {
-    eng::PlistValue v = eng::Plist::parseFile(dir + "/" + e.name);
-    if (v.type() != eng::PlistValue::Type::Dict || v.asDict().empty()) {
-        why = "not a property-list dictionary";
-        return false;
-    }
-    const long entries = std::stol("0" + e.get("entries", "0"));
+    eng::PlistValue v;
+    if (!readDict(dir + "/" + e.name, v, why)) return false;
+    const long entries = std::strtol(e.get("entries").c_str(), nullptr, 10);
     for (const std::string& key : e.all("key")) {
         const eng::PlistValue* arr = v.find(key);
         if (!arr || arr->type() != eng::PlistValue::Type::Array) {
@@ -152,6 +152,16 @@ bool checkFont(const std::string& path, eng::TextRenderer& text, std::string& wh
 }
 
 }  // namespace
+
+eng::RefPtr<eng::SkeletonData> loadPackSkeleton(const std::string& dir, const std::string& name) {
+    auto loader = [](const std::string& path) -> eng::RefPtr<eng::Texture> {
+        eng::Image img;
+        std::string ignored;
+        if (!readPicture(path, img, ignored)) return {};
+        return eng::make<eng::Texture>(path, std::move(img));
+    };
+    return eng::SkeletonData::load(dir + "/" + name + ".json", dir + "/" + name + ".atlas", 1.0f, loader);
+}
 
 std::vector<AssetProblem> findAssetProblems(const std::string& dir) {
     std::vector<AssetProblem> problems;

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/skeleton/SkeletonData.h"
+
 namespace pw::assets {
 
 struct AssetProblem {
@@ -16,6 +18,10 @@ struct AssetProblem {
 // load with the animations, bones and slots their line promises, fonts open.
 // A missing or unreadable manifest is itself a problem (named "manifest.txt").
 std::vector<AssetProblem> findAssetProblems(const std::string& dir);
+
+// The skeleton NAME of the pack in `dir` (NAME.json, NAME.atlas and its page), with its page
+// pictures decoded straight from the files; null when any of them does not load.
+eng::RefPtr<eng::SkeletonData> loadPackSkeleton(const std::string& dir, const std::string& name);
 
 // The command-line form: prints each problem on stdout ("missing: NAME" or "unreadable: NAME
 // (why)") and a closing count; returns 0 when there is none, else 1.

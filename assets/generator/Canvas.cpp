@@ -1,4 +1,5 @@
 #include "assets/generator/Canvas.h"
+#include "assets/generator/Files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,6 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-uint64_t fnv1a(const std::string& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
 }
 
 Rgba fromHsv(float h, float s, float v) {
@@ -55,7 +47,7 @@ bool parseColour(const std::string& text, Rgba& out) {
 }
 
 Rgba colourForName(const std::string& name) {
-    uint64_t h = fnv1a(name);
+    uint64_t h = hash64(name);
     // Saturation and value stay in a friendly band; the hash alone picks the hue.
     float hue = static_cast<float>(h % 3600) / 10.0f;
     float sat = 0.45f + static_cast<float>((h >> 16) % 30) / 100.0f;

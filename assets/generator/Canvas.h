@@ -12,6 +12,10 @@ struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
+// The skin of the figures' body parts; the manifest's skin-coloured covers use it too (#f2c9a0),
+// so that a cover lying on a figure shows no seam.
+inline constexpr Rgba kSkinTone{242, 201, 160, 255};
+
 // "#RRGGBB" or "#RRGGBBAA"; false for anything else.
 bool parseColour(const std::string& text, Rgba& out);
 // A colour of the name's own: the same name always gives the same colour, and neighbouring

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "engine/io/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -28,14 +29,7 @@ std::string hex64(uint64_t v) {
     return s;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return static_cast<bool>(in) || in.eof();
-}
+bool readFile(const std::string& path, std::string& out) { return eng::FileUtils::readWholeFile(path, out); }
 
 bool makeParentDirs(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
@@ -74,6 +68,13 @@ std::vector<std::string> textFilesIn(const std::string& dir) {
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+std::string plistDocument(const std::string& dictBody) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n" +
+           dictBody + "</dict>\n</plist>\n";
 }
 
 std::string escapeXml(const std::string& s) {

@@ -10,6 +10,7 @@ uint64_t hash64(const void* data, size_t size, uint64_t seed = 14695981039346656
 uint64_t hash64(const std::string& text, uint64_t seed = 1469598103934665603ull);
 std::string hex64(uint64_t v);
 
+// A whole file by its exact path, through the engine's reader; false when missing or unreadable.
 bool readFile(const std::string& path, std::string& out);
 // Writes beside the target and renames over it, creating parent folders; a reader never sees
 // half a file. Leaves an identical existing file untouched (its time stays).
@@ -20,5 +21,7 @@ bool fileExists(const std::string& path);
 std::vector<std::string> textFilesIn(const std::string& dir);
 // Text made safe for XML element content and attribute values.
 std::string escapeXml(const std::string& s);
+// An XML property list whose top dictionary holds `dictBody` (lines of <key>/value pairs).
+std::string plistDocument(const std::string& dictBody);
 
 }  // namespace pw::assets

@@ -107,17 +107,13 @@ bool makeLocalisation(const Entry& entry, const std::string& tableText, std::str
         return false;
     }
     std::ostringstream x;
-    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-         "<plist version=\"1.0\">\n<dict>\n";
     for (size_t k = 0; k < table.keys.size(); ++k) {
         x << "\t<key>" << escapeXml(table.keys[k]) << "</key>\n\t<array>\n";
         for (size_t lang = 0; lang < table.rows.size(); ++lang)
             x << "\t\t<string>" << escapeXml(table.rows[lang][k]) << "</string>\n";
         x << "\t</array>\n";
     }
-    x << "</dict>\n</plist>\n";
-    plist = x.str();
+    plist = plistDocument(x.str());
     return true;
 }
 

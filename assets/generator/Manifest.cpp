@@ -1,6 +1,5 @@
 #include "assets/generator/Manifest.h"
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -231,19 +230,6 @@ void Manifest::parse(const std::string& text, const std::string& sourceName) {
             if (fine) entries.push_back(std::move(e));
         }
     }
-}
-
-bool Manifest::parseFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot be read");
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string base = path.substr(path.find_last_of('/') + 1);
-    parse(text.str(), base);
-    return true;
 }
 
 }  // namespace pw::assets

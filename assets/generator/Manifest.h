@@ -38,7 +38,6 @@ struct Manifest {
 
     // Appends the entries of `text`; `sourceName` labels messages.
     void parse(const std::string& text, const std::string& sourceName);
-    bool parseFile(const std::string& path);
 };
 
 // A pack-relative name that stays inside the pack: not empty, not absolute, no "." or ".."

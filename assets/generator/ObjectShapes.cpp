@@ -15,7 +15,6 @@ namespace {
 
 constexpr Rgba kWhite{250, 250, 250, 255};
 constexpr Rgba kDark{55, 55, 65, 255};
-constexpr Rgba kSkin{242, 201, 160, 255};
 
 float minOf(std::initializer_list<float> v) { return std::min(v); }
 

@@ -124,9 +124,6 @@ bool makeParticle(const Entry& entry, std::string& plist, std::string& why) {
         return false;
     }
     std::ostringstream x;
-    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-         "<plist version=\"1.0\">\n<dict>\n";
     x << "\t<key>configName</key>\n\t<string>" << escapeXml(entry.name) << "</string>\n";
     for (const auto& [key, value] : style->values) {
         bool whole = value == static_cast<double>(static_cast<long long>(value));
@@ -140,8 +137,7 @@ bool makeParticle(const Entry& entry, std::string& plist, std::string& why) {
         }
     }
     x << "\t<key>textureFileName</key>\n\t<string>" << escapeXml(particleTexture(entry)) << "</string>\n";
-    x << "</dict>\n</plist>\n";
-    plist = x.str();
+    plist = plistDocument(x.str());
     return true;
 }
 

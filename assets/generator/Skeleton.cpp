@@ -38,13 +38,11 @@ struct Figure {
 
 float round2(float v) { return std::round(v * 100.0f) / 100.0f; }
 
-Rgba skinTone() { return {242, 201, 160, 255}; }
-
 Figure person(float H, Rgba c, bool balloon) {
     const float u = H / 1000.0f;
     Figure f;
     f.height = H;
-    Rgba skin = skinTone();
+    const Rgba skin = kSkinTone;
     f.parts = {
         {"root", "", 0, 0, "", 0, 0, 0, 0, c},
         {"hip", "root", 0, 450 * u, "roundrect", 200 * u, 90 * u, 0, 0, shade(c, 0.8f)},
@@ -107,7 +105,7 @@ Figure seated(float H, Rgba c) {
     const float u = H / 1000.0f;
     Figure f;
     f.height = H;
-    Rgba skin = skinTone();
+    const Rgba skin = kSkinTone;
     Rgba hair{121, 72, 48, 255};
     f.parts = {
         {"root", "", 0, 0, "", 0, 0, 0, 0, c},
@@ -134,7 +132,7 @@ Figure head(float H, Rgba c) {
     const float u = H / 1000.0f;
     Figure f;
     f.height = H;
-    Rgba skin = skinTone();
+    const Rgba skin = kSkinTone;
     f.parts = {
         {"root", "", 0, 0, "", 0, 0, 0, 0, c},
         {"neck", "root", 0, 0, "pill", 90 * u, 90 * u, 0, 20 * u, skin},
@@ -159,20 +157,8 @@ public:
         for (auto [t, a] : keys) arr.push_back({{"time", round2(t)}, {literal ? "value" : "angle", round2(a)}});
         bones_[bone]["rotate"] = arr;
     }
-    void translate(const std::string& role, std::vector<std::array<float, 3>> keys) {
-        std::string bone = boneFor(role);
-        if (bone.empty()) return;
-        Json arr = Json::array();
-        for (auto [t, x, y] : keys) arr.push_back({{"time", round2(t)}, {"x", round2(x)}, {"y", round2(y)}});
-        bones_[bone]["translate"] = arr;
-    }
-    void scale(const std::string& role, std::vector<std::array<float, 3>> keys) {
-        std::string bone = boneFor(role);
-        if (bone.empty()) return;
-        Json arr = Json::array();
-        for (auto [t, x, y] : keys) arr.push_back({{"time", round2(t)}, {"x", round2(x)}, {"y", round2(y)}});
-        bones_[bone]["scale"] = arr;
-    }
+    void translate(const std::string& role, std::vector<std::array<float, 3>> keys) { xyKeys(role, "translate", keys); }
+    void scale(const std::string& role, std::vector<std::array<float, 3>> keys) { xyKeys(role, "scale", keys); }
     void colour(const std::string& role, std::vector<std::pair<float, std::string>> keys) {
         std::string slot = boneFor(role);  // every drawn part's slot is named after its bone
         if (slot.empty() || std::find(figure_.drawOrder.begin(), figure_.drawOrder.end(), slot) == figure_.drawOrder.end())
@@ -198,6 +184,13 @@ public:
     }
 
 private:
+    void xyKeys(const std::string& role, const char* timeline, const std::vector<std::array<float, 3>>& keys) {
+        std::string bone = boneFor(role);
+        if (bone.empty()) return;
+        Json arr = Json::array();
+        for (auto [t, x, y] : keys) arr.push_back({{"time", round2(t)}, {"x", round2(x)}, {"y", round2(y)}});
+        bones_[bone][timeline] = arr;
+    }
     std::string boneFor(const std::string& role) const {
         auto it = figure_.roles.find(role);
         return it == figure_.roles.end() ? std::string() : it->second;
@@ -389,7 +382,7 @@ struct Packed {
 };
 
 // Shelf packing, tallest first; the page is at most 2048 wide.
-int pack(std::vector<std::pair<int, int>> sizes, std::vector<Packed>& out, int& pageW, int& pageH) {
+void pack(const std::vector<std::pair<int, int>>& sizes, std::vector<Packed>& out, int& pageW, int& pageH) {
     std::vector<size_t> order(sizes.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
@@ -413,7 +406,6 @@ int pack(std::vector<std::pair<int, int>> sizes, std::vector<Packed>& out, int& 
         shelf = std::max(shelf, h);
     }
     pageH = y + shelf + 2;
-    return 0;
 }
 
 }  // namespace

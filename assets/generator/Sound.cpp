@@ -1,4 +1,5 @@
 #include "assets/generator/Sound.h"
+#include "assets/generator/Files.h"
 
 #include <cctype>
 #include <cmath>
@@ -11,15 +12,6 @@ namespace pw::assets {
 namespace {
 
 const char* kRate = "22050";
-
-uint64_t hashOf(const std::string& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 std::string num(double v) {
     std::ostringstream o;
@@ -99,7 +91,7 @@ bool soundJob(const Entry& entry, const std::string& target, const std::string& 
         }
         job.steps.push_back({"espeak-ng", "-v", "en", "-s", "150", "-w", wav, "-f", txt});
     } else if (entry.kind == Kind::Effect) {
-        uint64_t h = hashOf(entry.name);
+        uint64_t h = hash64(entry.name);
         static const char* waves[] = {"sine", "square", "triangle", "sawtooth", "pluck"};
         std::string wave = entry.get("wave", waves[h % 5]);
         std::string freq = entry.get("freq", std::to_string(300 + (h >> 8) % 1200));

@@ -3,11 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
 
 #include "assets/generator/AssetCheck.h"
 #include "assets/generator/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using pw::assets::AssetProblem;
@@ -20,25 +21,19 @@ namespace {
 class PackCopy {
 public:
     PackCopy() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("pw-pack-" + std::to_string(rd()) + std::to_string(rd()));
+        if (!tmp_.ok()) throw std::runtime_error("no temporary directory for the pack copy");
         const fs::path from = fs::absolute(PW_ASSETS);
-        fs::create_directories(dir_);
         for (const auto& e : fs::recursive_directory_iterator(from)) {
-            fs::path to = dir_ / fs::relative(e.path(), from);
+            fs::path to = tmp_.path() / fs::relative(e.path(), from);
             if (e.is_directory()) fs::create_directories(to);
             else if (e.is_regular_file()) fs::create_symlink(e.path(), to);
         }
     }
-    ~PackCopy() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string dir() const { return dir_.string(); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string dir() const { return tmp_.path().string(); }
+    std::string path(const std::string& name) const { return (tmp_.path() / name).string(); }
 
 private:
-    fs::path dir_;
+    testsupport::TempDir tmp_{"pw-pack"};
 };
 
 void overwrite(const std::string& path, const std::string& bytes) {

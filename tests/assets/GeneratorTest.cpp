@@ -3,13 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 
 #include "assets/generator/AssetCheck.h"
 #include "assets/generator/Files.h"
 #include "assets/generator/Generator.h"
 #include "assets/generator/ProcessPool.h"
 #include "engine/render/ImageIO.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace pw::assets;
@@ -19,13 +20,8 @@ namespace {
 class Workspace {
 public:
     Workspace() {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("pw-gen-" + std::to_string(rd()) + std::to_string(rd()));
+        if (!tmp_.ok()) throw std::runtime_error("no temporary directory for the workspace");
         fs::create_directories(root_ / "src" / "manifest");
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     void manifest(const std::string& text) { writeFileAtomic((root_ / "src/manifest/group.txt").string(), text); }
     std::string out(const std::string& name = "") const { return (root_ / "pack" / name).string(); }
@@ -39,7 +35,8 @@ public:
     std::string root() const { return root_.string(); }
 
 private:
-    fs::path root_;
+    testsupport::TempDir tmp_{"pw-gen"};
+    const fs::path root_ = tmp_.path();
 };
 
 bool decodes(const std::string& path) {

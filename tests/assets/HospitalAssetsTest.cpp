@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/generator/AssetCheck.h"
 #include "assets/generator/Files.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Texture.h"
@@ -20,13 +21,7 @@ namespace {
 
 const std::string kPack = PW_ASSETS;
 
-bool decode(const std::string& name, eng::Image& out) {
-    std::string bytes;
-    if (!pw::assets::readFile(kPack + "/" + name, bytes)) return false;
-    std::vector<uint8_t> data(bytes.begin(), bytes.end());
-    std::string why;
-    return eng::tryDecodePng(data, out, why);
-}
+bool decode(const std::string& name, eng::Image& out) { return eng::loadPng(kPack + "/" + name, out); }
 
 struct Size2 {
     float w = 0, h = 0;
@@ -39,18 +34,7 @@ Size2 pictureSize(const std::string& name) {
     return {float(img.width), float(img.height)};
 }
 
-eng::RefPtr<eng::SkeletonData> loadSkeleton(const std::string& base) {
-    auto loader = [](const std::string& path) -> eng::RefPtr<eng::Texture> {
-        std::string bytes;
-        if (!pw::assets::readFile(path, bytes)) return {};
-        std::vector<uint8_t> data(bytes.begin(), bytes.end());
-        eng::Image img;
-        std::string why;
-        if (!eng::tryDecodePng(data, img, why)) return {};
-        return eng::make<eng::Texture>(path, std::move(img));
-    };
-    return eng::SkeletonData::load(kPack + "/" + base + ".json", kPack + "/" + base + ".atlas", 1.0f, loader);
-}
+eng::RefPtr<eng::SkeletonData> loadSkeleton(const std::string& base) { return pw::assets::loadPackSkeleton(kPack, base); }
 
 std::vector<std::string> family(const std::string& prefix, int from, int to, const std::string& suffix) {
     std::vector<std::string> out;
