@@ -12,8 +12,8 @@ namespace {
 using SceneMaker = eng::RefPtr<eng::Scene> (*)();
 
 // Each level's first screen, by identifier. A level that has no scene yet has no maker; when
-// its first scene class exists, its scene() goes here (for example &P2_Docter_view::scene
-// under 1) and nothing else has to change.
+// its first scene class exists, its scene() goes here (as under 1 and 3) and nothing else has
+// to change.
 SceneMaker makerFor(int32_t runningView) {
     switch (runningView) {
         case 1: return &P2_Docter_view::scene;  // Hospital

@@ -35,6 +35,16 @@ void squeeze(eng::Node& button) {
     button.runAction(sequence({eng::ScaleTo::create(0.2f, 0.8f).get(), eng::ScaleTo::create(0.2f, 1.0f).get()}));
 }
 
+// Turns an on/off global (1 or 0) over and shows the new state on its button; the volume
+// that goes with it.
+float flipSwitch(int32_t& flag, eng::MenuItemImage& button, const char* onPicture, const char* offPicture) {
+    flag = flag == 1 ? 0 : 1;
+    const char* picture = flag == 1 ? onPicture : offPicture;
+    button.setNormalImage(picture);
+    button.setSelectedImage(picture);
+    return flag == 1 ? 1.0f : 0.0f;
+}
+
 }  // namespace
 
 MainScreen::MainScreen() {
@@ -270,21 +280,13 @@ void MainScreen::openLanguages(eng::Node& button) {
 void MainScreen::toggleEffects(eng::Node& button) {
     TapSound();
     squeeze(button);
-    effects = effects == 1 ? 0 : 1;
-    const char* picture = effects == 1 ? kEffectsOn : kEffectsOff;
-    effectsButton_->setNormalImage(picture);
-    effectsButton_->setSelectedImage(picture);
-    eng::Director::get().audio().setEffectsVolume(effects == 1 ? 1.0f : 0.0f);
+    eng::Director::get().audio().setEffectsVolume(flipSwitch(effects, *effectsButton_, kEffectsOn, kEffectsOff));
 }
 
 void MainScreen::toggleMusic(eng::Node& button) {
     TapSound();
     squeeze(button);
-    music = music == 1 ? 0 : 1;
-    const char* picture = music == 1 ? kMusicOn : kMusicOff;
-    musicButton_->setNormalImage(picture);
-    musicButton_->setSelectedImage(picture);
-    eng::Director::get().audio().setMusicVolume(music == 1 ? 1.0f : 0.0f);
+    eng::Director::get().audio().setMusicVolume(flipSwitch(music, *musicButton_, kMusicOn, kMusicOff));
 }
 
 void MainScreen::pressPlay() {

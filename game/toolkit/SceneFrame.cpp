@@ -26,11 +26,7 @@ void SceneFrame::TouchActiveDelay(float t) {
     scheduleOnce("TouchOn", [this](float) { TouchOn(); }, t);
 }
 
-void SceneFrame::Touch_Method(int n) {
-    TouchOff();
-    unschedule("TouchOn");
-    scheduleOnce("TouchOn", [this](float) { TouchOn(); }, n);
-}
+void SceneFrame::Touch_Method(int n) { TouchActiveDelay(static_cast<float>(n)); }
 
 void SceneFrame::EnabledKeyBack() {
     switch (keyBackForm_) {

@@ -29,6 +29,7 @@ public:
     void TouchOff();
     // Touch off now, and on again t seconds from now (a pending TouchOn is cancelled).
     void TouchActiveDelay(float t);
+    // The same in whole seconds, under the name some scenes use.
     void Touch_Method(int n);
 
     // Back-key enabling; what it does besides switching the key on depends on the form.

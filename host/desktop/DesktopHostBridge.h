@@ -17,6 +17,7 @@ public:
         bool homeScreen = false;
         std::string language = "-";
         bool multiTouch = false;
+        bool operator==(const State&) const = default;
     };
 
     explicit DesktopHostBridge(std::string picturesRoot);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -128,6 +129,8 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     eng::DrawList list;
     StepBudget budget(FrameStepper::kStep);
     bool running = true, backgrounded = false, banner = false, shotTaken = false;
+    // What the title shows, so that it is built again only when that changes, not every frame.
+    std::optional<std::pair<DesktopHostBridge::State, bool>> titled;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
 
@@ -185,7 +188,10 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
         d.drawScene(list);
         d.compositor().draw(list, frame, eng::Compositor::designToPixels(d.getWinSize(), w, h));
         window.present(frame);
-        window.setTitle(bridge.title() + (banner ? " | banner" : ""));
+        if (!titled || titled->first != bridge.state() || titled->second != banner) {
+            titled.emplace(bridge.state(), banner);
+            window.setTitle(bridge.title() + (banner ? " | banner" : ""));
+        }
 
         if (cl.shotAt && !shotTaken && static_cast<double>(stepper.frames()) * FrameStepper::kStep >= *cl.shotAt) {
             shotTaken = true;

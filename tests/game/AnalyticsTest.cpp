@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -15,8 +13,7 @@
 #include "game/menus/LevelScreen.h"
 #include "game/shell/GoogleAnalytics.h"
 #include "tests/game/ShellTestKit.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -67,28 +64,23 @@ using loopback::closedPort;
 class DeploymentDir {
 public:
     explicit DeploymentDir(const std::string& endpoint) {
-        std::string tmpl = (fs::temp_directory_path() / "pw-analytics-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        std::ofstream(fs::path(dir_) / "analytics.plist")
+        EXPECT_TRUE(dir_.ok());
+        std::ofstream(dir_.path() / "analytics.plist")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
             << "<key>endpoint</key><string>" << endpoint << "</string>"
             << "<key>tracking_id</key><string>PW-TEST-7</string>"
             << "<key>app_id</key><string>com.korvell.pemblewick.test</string></dict></plist>\n";
     }
-    ~DeploymentDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     void searchFirst() const {
         eng::FileUtils& files = eng::Director::get().files();
         std::vector<std::string> old = files.searchPaths();
         files.clearSearchPaths();
-        files.addSearchPath(dir_);
+        files.addSearchPath(dir_.path().string());
         for (auto& p : old) files.addSearchPath(p);
     }
 
 private:
-    std::string dir_;
+    testsupport::TempDir dir_{"pw-analytics"};
 };
 
 // Runs frames until `done` holds, a bounded number of times. The completion is handed over

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/render/ImageIO.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
@@ -19,8 +15,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/VexoMultiLanguageString.h"
 #include "tests/game/ShellTestKit.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -28,36 +23,25 @@ namespace {
 class PopupAssets {
 public:
     PopupAssets() {
-        dir_ = fs::temp_directory_path() / ("pw_lang_popup_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(counter_++));
-        fs::create_directories(dir_);
+        EXPECT_TRUE(tmp_.ok());
         picture(LanguageSelection::kBackgroundPicture, 1024, 768);
         picture(LanguageSelection::kBoxPicture, 600, 400);
         picture(LanguageSelection::kClosePicture, 80, 80);
         // 120 x 90 on screen at the buttons' scale 0.6: well apart from each other.
         for (int tag = 0; tag <= 10; ++tag) picture(LanguageSelection::languagePicture(tag), 200, 150);
 
-        std::ofstream f(dir_ / kMultiLanguageFile);
+        std::ofstream f(tmp_.path() / kMultiLanguageFile);
         f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Hospital</key><array>";
         for (int i = 0; i < 55; ++i) f << "<string>" << (i == 19 ? "Hôpital" : "Hospital") << "</string>";
         f << "</array></dict></plist>\n";
     }
-    ~PopupAssets() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string dir() const { return dir_.string(); }
+    std::string dir() const { return tmp_.path().string(); }
 
 private:
     void picture(const std::string& name, int w, int h) {
-        eng::Image img;
-        img.width = w;
-        img.height = h;
-        img.pixels.assign(static_cast<size_t>(w) * h, 0xFF8080C0u);
-        ASSERT_TRUE(eng::savePng(img, (dir_ / name).string()));
+        EXPECT_TRUE(shelltest::writePicture(tmp_.path(), name, w, h, 0xFF8080C0u)) << name;
     }
-    fs::path dir_;
-    static inline int counter_ = 0;
+    testsupport::TempDir tmp_{"pw_lang_popup"};
 };
 
 eng::HarnessOptions popupOptions(const std::string& assets, eng::Size window = {1024, 768}) {
@@ -66,16 +50,8 @@ eng::HarnessOptions popupOptions(const std::string& assets, eng::Size window = {
     return o;
 }
 
-std::vector<std::string> methods(const eng::Harness& h) {
-    std::vector<std::string> out;
-    for (const auto& c : h.native().calls()) out.push_back(c.method);
-    return out;
-}
-
-size_t timesPlayed(const eng::Harness& h, const std::string& file) {
-    const auto played = h.audio()->played();
-    return static_cast<size_t>(std::count(played.begin(), played.end(), file));
-}
+using shelltest::methods;
+using shelltest::timesPlayed;
 
 // Language buttons as the child sees them: tag, the index it sets, its place.
 struct Button { int tag; int32_t index; eng::Vec2 place; };

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
 #include "game/shell/AppController.h"
@@ -15,6 +13,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/VexoMultiLanguageString.h"
 #include "tests/game/ShellTestKit.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -32,16 +31,8 @@ const std::vector<std::string> kCodes = {
 // every lookup shows which entry it read.
 class LocalisationFixture {
 public:
-    LocalisationFixture() {
-        dir_ = fs::temp_directory_path() / ("pw_lang_strings_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(counter_++));
-        fs::create_directories(dir_);
-    }
-    ~LocalisationFixture() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string dir() const { return dir_.string(); }
+    LocalisationFixture() { EXPECT_TRUE(tmp_.ok()); }
+    std::string dir() const { return tmp_.path().string(); }
 
     static std::string fullArray(const std::string& key) {
         std::ostringstream out;
@@ -59,7 +50,7 @@ public:
     }
     // entries: (key, the XML of its value)
     void write(const std::vector<std::pair<std::string, std::string>>& entries) const {
-        std::ofstream f(dir_ / kMultiLanguageFile);
+        std::ofstream f(tmp_.path() / kMultiLanguageFile);
         f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
         for (const auto& [key, value] : entries) f << "<key>" << key << "</key>" << value;
         f << "</dict></plist>\n";
@@ -73,8 +64,7 @@ public:
     }
 
 private:
-    fs::path dir_;
-    static inline int counter_ = 0;
+    testsupport::TempDir tmp_{"pw_lang_strings"};
 };
 
 eng::HarnessOptions optionsWith(const std::string& assets, const std::string& device,

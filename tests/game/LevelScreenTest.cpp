@@ -70,15 +70,8 @@ struct LevelScreenTest : ::testing::Test {
         return dynamic_cast<T*>(h.mainLayer());
     }
 
-    std::vector<std::string> methods() const {
-        std::vector<std::string> out;
-        for (const auto& c : h.native().calls()) out.push_back(c.method);
-        return out;
-    }
-    size_t timesPlayed(const std::string& file) const {
-        const auto played = h.audio()->played();
-        return static_cast<size_t>(std::count(played.begin(), played.end(), file));
-    }
+    std::vector<std::string> methods() const { return shelltest::methods(h); }
+    size_t timesPlayed(const std::string& file) const { return shelltest::timesPlayed(h, file); }
     size_t events(Kind kind) const {
         size_t n = 0;
         for (const auto& e : h.audio()->events()) n += e.kind == kind;

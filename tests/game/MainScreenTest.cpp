@@ -27,10 +27,7 @@
 
 namespace {
 
-size_t timesPlayed(const eng::Harness& h, const std::string& file) {
-    const auto played = h.audio()->played();
-    return static_cast<size_t>(std::count(played.begin(), played.end(), file));
-}
+using shelltest::timesPlayed;
 
 // Where a child of the layer shows on screen: the centre of its box, in design points.
 eng::Vec2 onScreen(const eng::Node* node) {

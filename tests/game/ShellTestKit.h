@@ -1,13 +1,17 @@
 #pragma once
 // Helpers shared by the shell and frame tests: a log capture, the standard harness options,
-// and lookups in the recorded host calls.
+// lookups in the recorded host calls, and fixture pictures.
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/native/NativeBridge.h"
+#include "engine/render/ImageIO.h"
 #include "engine/testing/Harness.h"
 #include "game/shell/GameHooks.h"
 
@@ -42,11 +46,35 @@ inline eng::HarnessOptions options(eng::Size window = {1024, 768}, std::string l
     return o;
 }
 
+// The names of every host method called so far, in order.
+inline std::vector<std::string> methods(const eng::Harness& h) {
+    std::vector<std::string> out;
+    for (const auto& c : h.native().calls()) out.push_back(c.method);
+    return out;
+}
+
+// How often a sound or music file was started.
+inline size_t timesPlayed(const eng::Harness& h, const std::string& file) {
+    const auto played = h.audio()->played();
+    return static_cast<size_t>(std::count(played.begin(), played.end(), file));
+}
+
 inline std::vector<eng::NativeBridge::Call> callsOf(const eng::Harness& h, const std::string& method) {
     std::vector<eng::NativeBridge::Call> out;
     for (const auto& c : h.native().calls())
         if (c.method == method) out.push_back(c);
     return out;
+}
+
+// A w x h picture of one colour (0xAARRGGBB), saved as `dir`/`name`; false when it could not
+// be written.
+inline bool writePicture(const std::filesystem::path& dir, const std::string& name, int w, int h,
+                         uint32_t argb = 0xFFFFFFFFu) {
+    eng::Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), argb);
+    return eng::savePng(img, (dir / name).string());
 }
 
 }  // namespace shelltest

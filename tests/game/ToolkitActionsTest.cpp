@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,9 +7,7 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/ImageIO.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/toolkit/ImageChange.h"
 #include "game/toolkit/MySprite.h"
@@ -18,7 +15,6 @@
 #include "game/toolkit/ZorderChange.h"
 #include "tests/game/ShellTestKit.h"
 
-namespace fs = std::filesystem;
 using Kind = eng::RecordingAudioEngine::Event::Kind;
 
 namespace {
@@ -32,22 +28,12 @@ struct ToolkitActions : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(h.launch());
         h.advance(1.6);
-        writePicture("tk_before.png", 4, 4);
-        writePicture("tk_after.png", 8, 6);
+        ASSERT_TRUE(shelltest::writePicture(h.dataDir(), "tk_before.png", 4, 4, 0xFF3366CCu));
+        ASSERT_TRUE(shelltest::writePicture(h.dataDir(), "tk_after.png", 8, 6, 0xFF3366CCu));
         eng::Director::get().files().addSearchPath(h.dataDir());
-        eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-        layer = eng::Layer::create();
-        scene->addChild(layer.get());
-        eng::Director::get().replaceScene(scene.get());
+        layer = h.runPlainScene();
         h.frame();
         h.audio()->clear();
-    }
-    void writePicture(const std::string& name, int w, int hgt) {
-        eng::Image img;
-        img.width = w;
-        img.height = hgt;
-        img.pixels.assign(size_t(w) * hgt, 0xFF3366CCu);
-        ASSERT_TRUE(eng::savePng(img, (fs::path(h.dataDir()) / name).string()));
     }
     std::vector<eng::RecordingAudioEngine::Event> effectEvents() const {
         std::vector<eng::RecordingAudioEngine::Event> out;
@@ -106,14 +92,8 @@ TEST_F(ToolkitActions, SoundActionStopsItsVoiceWhenRemovedEarlyOrWithItsScene) {
         h.advance(0.5);
         uint32_t id = voice->getID();
         ASSERT_NE(id, 0u);
-        if (c.replaceScene) {
-            eng::RefPtr<eng::Scene> next = eng::Scene::create();
-            layer = eng::Layer::create();
-            next->addChild(layer.get());
-            eng::Director::get().replaceScene(next.get());
-        } else {
-            holder->stopAllActions();
-        }
+        if (c.replaceScene) layer = h.runPlainScene();
+        else holder->stopAllActions();
         h.advance(0.2);
         auto events = effectEvents();
         ASSERT_EQ(events.size(), 2u);

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/ImageIO.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/skeleton/LabelFit.h"
 #include "tests/game/ShellTestKit.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,16 +19,9 @@ struct ToolkitHelpers : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(h.launch());
         h.advance(1.6);
-        eng::Image img;
-        img.width = 12;
-        img.height = 9;
-        img.pixels.assign(12 * 9, 0xFF000000u);
-        ASSERT_TRUE(eng::savePng(img, (fs::path(h.dataDir()) / "tk_piece.png").string()));
+        ASSERT_TRUE(shelltest::writePicture(h.dataDir(), "tk_piece.png", 12, 9, 0xFF000000u));
         eng::Director::get().files().addSearchPath(h.dataDir());
-        eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-        layer = eng::Layer::create();
-        scene->addChild(layer.get());
-        eng::Director::get().replaceScene(scene.get());
+        layer = h.runPlainScene();
         h.frame();
     }
 };

@@ -7,7 +7,6 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "tests/game/ShellTestKit.h"
@@ -25,13 +24,10 @@ struct ToolkitParticle : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(h.launch());
         h.advance(1.6);
-        eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-        layer = eng::Layer::create();
-        scene->addChild(layer.get());
+        layer = h.runPlainScene();
         holder = ParticleSetup::create();
         ASSERT_TRUE(holder);
         layer->addChild(holder.get(), 1000);
-        eng::Director::get().replaceScene(scene.get());
         h.frame();
         h.audio()->clear();
     }
@@ -110,9 +106,7 @@ TEST_F(ToolkitParticle, ToolBurstsAppearAtTheirPointAndStay) {
 
 TEST_F(ToolkitParticle, PendingBurstIsDroppedWithItsScene) {
     holder->ResetParticle(true, {0, 0}, 0.5f);
-    eng::RefPtr<eng::Scene> next = eng::Scene::create();
-    next->addChild(eng::Layer::create().get());
-    eng::Director::get().replaceScene(next.get());
+    h.runPlainScene();
     h.advance(1.0);
     EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_TRUE(systems().empty());

@@ -7,10 +7,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/ImageIO.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "engine/skeleton/Bone.h"
 #include "engine/skeleton/Slot.h"
 #include "game/toolkit/SceneHelpers.h"
@@ -85,26 +83,16 @@ struct ToolkitSkeleton : ::testing::Test {
         fs::path dir = h.dataDir();
         std::ofstream(dir / "toolkit.json") << kSkeletonJson;
         std::ofstream(dir / "toolkit.atlas") << kAtlas;
-        writePicture("toolkit_page.png", 32, 32);
-        writePicture("tk_cup.png", 8, 8);
-        writePicture("tk_eye_left.png", 6, 4);
-        writePicture("tk_eye_right.png", 5, 5);
+        ASSERT_TRUE(shelltest::writePicture(dir, "toolkit_page.png", 32, 32));
+        ASSERT_TRUE(shelltest::writePicture(dir, "tk_cup.png", 8, 8));
+        ASSERT_TRUE(shelltest::writePicture(dir, "tk_eye_left.png", 6, 4));
+        ASSERT_TRUE(shelltest::writePicture(dir, "tk_eye_right.png", 5, 5));
         eng::Director::get().files().addSearchPath(dir.string());
-        eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-        layer = eng::Layer::create();
-        scene->addChild(layer.get());
-        eng::Director::get().replaceScene(scene.get());
+        layer = h.runPlainScene();
         h.frame();
         skel = createSkeletonAnimation(layer.get(), "toolkit.json", "toolkit.atlas", 1.0f, {500, 300}, 5);
         ASSERT_TRUE(skel);
         h.frame();
-    }
-    void writePicture(const std::string& name, int w, int hgt) {
-        eng::Image img;
-        img.width = w;
-        img.height = hgt;
-        img.pixels.assign(size_t(w) * hgt, 0xFFFFFFFFu);
-        ASSERT_TRUE(eng::savePng(img, (fs::path(h.dataDir()) / name).string()));
     }
     eng::RegionAttachment* shown(const std::string& slot) { return skel->findSlot(slot)->attachment(); }
 };

@@ -1,5 +1,6 @@
 #include "game/toolkit/skeleton/SkeletonNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,7 +67,15 @@ bool SkeletonNode::EyeRotation_setTexture(const std::string& pictureFile, const 
     // Called on every touch move: keep one attachment per slot and picture, and build a new
     // one only when something it is made from changed. The slot and the cache then hold the
     // only references, so the old one goes as soon as it is replaced.
-    EyeEntry& entry = eyeCache_[slotName + '\n' + pictureFile];
+    auto found = std::find_if(eyeCache_.begin(), eyeCache_.end(), [&](const EyeEntry& e) {
+        return e.slot == slotName && e.picture == pictureFile;
+    });
+    if (found == eyeCache_.end()) {
+        found = eyeCache_.emplace(eyeCache_.end());
+        found->slot = slotName;
+        found->picture = pictureFile;
+    }
+    EyeEntry& entry = *found;
     if (!entry.attachment || entry.attachment->texture() != picture.get() || entry.x != x || entry.y != y ||
         entry.rotation != rotation || entry.offsetX != ox || entry.offsetY != oy) {
         entry.attachment = eng::RegionAttachment::fromTexture(slotName, picture, x, y, rotation, kEyeScale, kEyeScale,

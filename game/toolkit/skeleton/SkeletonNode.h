@@ -3,7 +3,7 @@
 // rely on, a loose picture swapped into one slot (the eyes that follow a dragged tool) and
 // a faint dark silhouette mode.
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/skeleton/RegionAttachment.h"
@@ -37,10 +37,13 @@ public:
 
 private:
     struct EyeEntry {
+        std::string slot, picture;
         eng::RefPtr<eng::RegionAttachment> attachment;
         float x = 0, y = 0, rotation = 0;
         int offsetX = 0, offsetY = 0;
     };
-    std::unordered_map<std::string, EyeEntry> eyeCache_;
+    // A handful of entries (an eye slot or two, a few pictures): looked up by name without
+    // building a key on every touch move.
+    std::vector<EyeEntry> eyeCache_;
     bool dropShadow_ = false;
 };
