@@ -18,6 +18,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/demoClass.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
 
 namespace {
@@ -49,13 +50,6 @@ bool inHospital() { return Running_View == kHospital; }
 
 void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
-eng::RefPtr<eng::Sprite> fullScreenPicture(const std::string& file) {
-    eng::RefPtr<eng::Sprite> s = eng::Sprite::create(file);
-    s->setPosition(layout::centre());
-    s->setScale(POSX(), POSY());
-    return s;
-}
-
 }  // namespace
 
 eng::RefPtr<CameraView> CameraView::create() { return view::build<CameraView>(); }
@@ -77,10 +71,10 @@ bool CameraView::init() {
     setTouchEnabled(true);
     isCameraOpen = true;
 
-    background_ = fullScreenPicture(kBackground);
+    // Full-screen pictures, on layers, so scaled by POSX, POSY.
+    background_ = createSprite(this, kBackground, layout::centre());
     // The tall narrow screens' background is drawn for them already.
     if (isIphone5) background_->setScale(1);
-    addChild(background_.get());
 
     strip_ = eng::Layer::create();
     strip_->setPosition(0, 0);
@@ -88,17 +82,14 @@ bool CameraView::init() {
 
     char name[32];
     std::snprintf(name, sizeof name, kFramePattern, 1);
-    frame1_ = fullScreenPicture(name);
-    strip_->addChild(frame1_.get(), kFrameZ);
+    frame1_ = createSprite(strip_.get(), name, layout::centre(), kFrameZ);
     std::snprintf(name, sizeof name, kFramePattern, 2);
-    frame2_ = fullScreenPicture(name);
-    strip_->addChild(frame2_.get(), kFrameZ);
+    frame2_ = createSprite(strip_.get(), name, layout::centre(), kFrameZ);
     strip_->reorderChild(frame2_.get(), kSecondFrameZ);
     frame2_->setScaleY(1.1f * POSY());
 
-    flash_ = fullScreenPicture(kFlash);
+    flash_ = createSprite(strip_.get(), kFlash, layout::centre(), kFlashZ);
     flash_->setVisible(false);
-    strip_->addChild(flash_.get(), kFlashZ);
     return true;
 }
 
@@ -173,8 +164,7 @@ void CameraView::PhotoCapture() {
     photoTarget_->end();
 
     if (inHospital()) {
-        for (int i = 1; i <= count_photo; ++i) {
-            if (!photo_clecked) continue;
+        for (int i = 1; photo_clecked && i <= count_photo; ++i) {
             const std::string path = director.files().writableFullPath(photoFileName(i));
             if (path.empty()) continue;
             eng::RefPtr<eng::Sprite> earlier = eng::Sprite::create(path);
@@ -235,10 +225,9 @@ void CameraView::close() {
 }
 
 void CameraView::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
-    if (touches.empty() || !touches.front()) return;
+    if (!storeTouch(touches)) return;
     touchStart_ = touches.front()->getLocation();
     grabOffset_ = static_cast<int>(touchStart_.x - strip_->getPositionX());
-    touchPoint_ = convertToNodeSpace(touchStart_);
     swiping_ = false;
     if (!inHospital()) return;
     if (closeButton_ && closeButton_->getBoundingBox().containsPoint(touchPoint_)) {

@@ -1,6 +1,5 @@
 #include "game/menus/SettingPanel.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -27,6 +26,7 @@
 #include "game/shell/SettingsWrite.h"
 #include "game/shell/demoClass.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
 
 namespace {
@@ -94,8 +94,7 @@ eng::RefPtr<eng::MenuItemImage> SettingPanel::addButton(const std::string& pictu
     eng::RefPtr<eng::MenuItemImage> button =
         eng::MenuItemImage::create(picture, picture, [this, operation](eng::Node*) { (this->*operation)(); });
     button->setScale(s_);
-    menuOut = eng::Menu::create(button.get());
-    menuOut->setPosition(place);
+    menuOut = menuAt(button.get(), place);
     addChild(menuOut.get(), z);
     return button;
 }
@@ -148,11 +147,7 @@ void SettingPanel::addProgressBar() {
     addChild(fill_.get(), kFillZ);
 }
 
-void SettingPanel::showStickerNumber() {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", StickerNumber);
-    label_->setString(text);
-}
+void SettingPanel::showStickerNumber() { label_->setString(std::to_string(StickerNumber)); }
 
 // ---- the fan ----
 
@@ -260,28 +255,26 @@ void SettingPanel::Menu() {
     eng::Director::get().replaceScene(eng::Transition::roundFade(1, levels.get()).get());
 }
 
-void SettingPanel::Sound() {
-    eng::MenuItemImage* button = fan_[kEffectsSlot].get();
-    if (busy(button) || busy(fanMenus_[kMenuSlot].get())) return;
+bool SettingPanel::toggle(size_t slot, int32_t& flag, const char* onPicture, const char* offPicture) {
+    eng::MenuItemImage* button = fan_[slot].get();
+    if (busy(button) || busy(fanMenus_[kMenuSlot].get())) return false;
     squeeze(button);
     playButtonSound();
-    effects = effects == 1 ? 0 : 1;
-    eng::Director::get().audio().setEffectsVolume(effects == 1 ? 1.0f : 0.0f);
-    const char* picture = effects == 1 ? kEffectsOn : kEffectsOff;
+    flag = flag == 1 ? 0 : 1;
+    const char* picture = flag == 1 ? onPicture : offPicture;
     button->setNormalImage(picture);
     button->setSelectedImage(picture);
+    return true;
+}
+
+void SettingPanel::Sound() {
+    if (toggle(kEffectsSlot, effects, kEffectsOn, kEffectsOff))
+        eng::Director::get().audio().setEffectsVolume(effects == 1 ? 1.0f : 0.0f);
 }
 
 void SettingPanel::Sound_bg() {
-    eng::MenuItemImage* button = fan_[kMusicSlot].get();
-    if (busy(button) || busy(fanMenus_[kMenuSlot].get())) return;
-    squeeze(button);
-    playButtonSound();
-    music = music == 1 ? 0 : 1;
-    eng::Director::get().audio().setMusicVolume(music == 1 ? 1.0f : 0.0f);
-    const char* picture = music == 1 ? kMusicOn : kMusicOff;
-    button->setNormalImage(picture);
-    button->setSelectedImage(picture);
+    if (toggle(kMusicSlot, music, kMusicOn, kMusicOff))
+        eng::Director::get().audio().setMusicVolume(music == 1 ? 1.0f : 0.0f);
 }
 
 // ---- sharing ----
@@ -376,10 +369,12 @@ void SettingPanel::Prev() { walkTo(Running_View - 1, prev_.get()); }
 void SettingPanel::walkTo(int32_t level, eng::MenuItemImage* pressed) {
     eng::Menu* levelsMenu = fanMenus_[kMenuSlot].get();
     if (busy(levelsMenu)) return;
-    const std::string notAvailable = "SettingPanel: level " + std::to_string(level) +
-                                     " is not available; the panel stays in level " + std::to_string(Running_View);
+    auto warnNotAvailable = [level] {
+        eng::log::warn("SettingPanel: level " + std::to_string(level) + " is not available; the panel stays in level " +
+                       std::to_string(Running_View));
+    };
     if (!LevelIsAvailable(level)) {
-        eng::log::warn(notAvailable);
+        warnNotAvailable();
         return;
     }
     eng::Director& director = eng::Director::get();
@@ -393,7 +388,7 @@ void SettingPanel::walkTo(int32_t level, eng::MenuItemImage* pressed) {
     if (!next) {
         Running_View = formerView;
         isSticker_viewon = formerSticker;
-        eng::log::warn(notAvailable);
+        warnNotAvailable();
         return;
     }
     levelsMenu->runAction(eng::DelayTime::create(kBusySeconds).get());

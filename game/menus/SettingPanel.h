@@ -138,6 +138,9 @@ private:
     void squeeze(eng::MenuItemImage* button, float busyAfter = 0);
     void walkTo(int32_t level, eng::MenuItemImage* pressed);
     void walkTouch(bool on);
+    // Flips a 1/0 setting behind one of the fan's on/off buttons and shows its picture;
+    // false (nothing done) while the button or the level exit is busy.
+    bool toggle(size_t slot, int32_t& flag, const char* onPicture, const char* offPicture);
     // The seven buttons, in a fixed order (gear, fan, next, previous).
     std::vector<eng::Node*> sevenButtons() const;
     // Draws the parent scene layer at vertical scale 1 with the controls hidden; false when

@@ -103,8 +103,8 @@ void StickerView::addPanelOrBackButton() {
     }
     backButton_ = eng::MenuItemImage::create(kBackPicture, kBackPicture, [this](eng::Node*) { Prev(); });
     backButton_->setScale(LayoutScale());
-    backMenu_ = eng::Menu::create(backButton_.get());
-    backMenu_->setPosition(static_cast<float>(kBackPlace.x * POSX() - I5_Width), layout::y(kBackPlace.y));
+    const eng::Vec2 place{static_cast<float>(kBackPlace.x * POSX() - I5_Width), layout::y(kBackPlace.y)};
+    backMenu_ = menuAt(backButton_.get(), place);
     addChild(backMenu_.get());
 }
 

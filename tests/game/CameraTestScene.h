@@ -11,7 +11,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/ImageIO.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/CameraOwner.h"
@@ -22,23 +21,18 @@
 #include "game/toolkit/SceneFrame.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
+#include "tests/game/CaptureTestKit.h"
+#include "tests/game/ShellTestKit.h"
 
 namespace cameratest {
 
 // Colours of the fixture pictures, premultiplied ARGB as the engine stores them.
-constexpr uint32_t kUpper = 0xFF2060E0u;
-constexpr uint32_t kLower = 0xFF20C040u;
+using capturetest::kLower;
+using capturetest::kUpper;
 constexpr uint32_t kControl = 0xFFFF00FFu;
 constexpr uint32_t kButton = 0xFF263238u;
 
-// Each channel within 2 of the other: a blend at opacity 254 rounds a shade away.
-inline bool near(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int ca = int((a >> shift) & 0xFF), cb = int((b >> shift) & 0xFF);
-        if (ca - cb > 2 || cb - ca > 2) return false;
-    }
-    return true;
-}
+using capturetest::near;
 
 constexpr char kScenePicture[] = "cam_fixture_scene.png";
 constexpr char kControlPicture[] = "cam_fixture_control.png";
@@ -51,22 +45,9 @@ constexpr eng::Vec2 kClosePlace{700, 720};    // the overlay's close button
 
 inline void writeFixturePictures(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
-    eng::Image scene;
-    scene.width = 1024;
-    scene.height = 768;
-    scene.pixels.resize(size_t(1024) * 768);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) scene.pixels[size_t(y) * 1024 + x] = y < 384 ? kUpper : kLower;
-    eng::savePng(scene, (dir / kScenePicture).string());
-    auto plain = [&](const char* name, int w, int h, uint32_t argb) {
-        eng::Image img;
-        img.width = w;
-        img.height = h;
-        img.pixels.assign(size_t(w) * h, argb);
-        eng::savePng(img, (dir / name).string());
-    };
-    plain(kControlPicture, 100, 100, kControl);
-    plain(kButtonPicture, 90, 70, kButton);
+    capturetest::writeTwoColourPicture(dir, kScenePicture);
+    shelltest::writePicture(dir, kControlPicture, 100, 100, kControl);
+    shelltest::writePicture(dir, kButtonPicture, 90, 70, kButton);
     eng::Director::get().files().addSearchPath(dir.string());
 }
 

@@ -16,9 +16,11 @@
 #include "game/menus/CameraView.h"
 #include "game/shell/Globals.h"
 #include "tests/game/CameraTestScene.h"
+#include "tests/game/CaptureTestKit.h"
 #include "tests/game/ShellTestKit.h"
 
 namespace fs = std::filesystem;
+using capturetest::pixelAt;
 using cameratest::CameraTestScene;
 
 namespace {
@@ -67,8 +69,6 @@ struct CameraViewTest : ::testing::Test {
         eng::loadPng(file(name).string(), img);
         return img;
     }
-    // The pixel under a design point (rows are stored top to bottom).
-    static uint32_t at(const eng::Image& img, int x, int y) { return img.at(x, img.height - 1 - y); }
 
     std::vector<std::string> gallery() const {
         std::vector<std::string> out;
@@ -262,21 +262,22 @@ TEST_F(CameraViewTest, TheSnapshotIsUnsqueezedAndHoldsNeitherOverlayNorHiddenCon
     ASSERT_EQ(shot.height, 768);
     // Full height: a squeeze would leave the top and bottom rows empty.
     for (int x : {0, 512, 1023}) {
-        EXPECT_EQ(at(shot, x, 767), cameratest::kUpper) << x;
-        EXPECT_EQ(at(shot, x, 384), cameratest::kUpper) << x;
-        EXPECT_EQ(at(shot, x, 383), cameratest::kLower) << x;
-        EXPECT_EQ(at(shot, x, 0), cameratest::kLower) << x;
+        EXPECT_EQ(pixelAt(shot, x, 767), cameratest::kUpper) << x;
+        EXPECT_EQ(pixelAt(shot, x, 384), cameratest::kUpper) << x;
+        EXPECT_EQ(pixelAt(shot, x, 383), cameratest::kLower) << x;
+        EXPECT_EQ(pixelAt(shot, x, 0), cameratest::kLower) << x;
     }
     // The hidden control is not in it; the camera button, which stays shown (at opacity 254,
     // so a shade off its picture), is.
-    EXPECT_EQ(at(shot, 150, 150), cameratest::kLower);
-    EXPECT_TRUE(cameratest::near(at(shot, 800, 720), cameratest::kButton)) << std::hex << at(shot, 800, 720);
+    EXPECT_EQ(pixelAt(shot, 150, 150), cameratest::kLower);
+    EXPECT_TRUE(cameratest::near(pixelAt(shot, 800, 720), cameratest::kButton))
+        << std::hex << pixelAt(shot, 800, 720);
     // Nothing of the overlay (background, frames, flash) anywhere else.
     uint32_t foreign = 0;
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x) {
             const bool onButton = x >= 755 && x < 845 && y >= 685 && y < 755;
-            const uint32_t p = at(shot, x, y);
+            const uint32_t p = pixelAt(shot, x, y);
             if (!onButton && p != cameratest::kUpper && p != cameratest::kLower) ++foreign;
         }
     EXPECT_EQ(foreign, 0u);
@@ -302,8 +303,8 @@ TEST_F(CameraViewTest, TheSnapshotIsUnsqueezedAndHoldsNeitherOverlayNorHiddenCon
                              eng::Vec2(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
     auto where = [&](float x, float y) { return corner + eng::Vec2(372 + (x - 512) * 0.6f, 250 + (y - 384) * 0.6f); };
     const eng::Vec2 upper = where(512, 600), lower = where(512, 150);
-    EXPECT_EQ(at(photo, int(upper.x), int(upper.y)), cameratest::kUpper);
-    EXPECT_EQ(at(photo, int(lower.x), int(lower.y)), cameratest::kLower);
+    EXPECT_EQ(pixelAt(photo, int(upper.x), int(upper.y)), cameratest::kUpper);
+    EXPECT_EQ(pixelAt(photo, int(lower.x), int(lower.y)), cameratest::kLower);
 }
 
 TEST_F(CameraViewTest, ASnapshotTakenTwiceInARunComesFromTheNewFile) {
@@ -318,8 +319,8 @@ TEST_F(CameraViewTest, ASnapshotTakenTwiceInARunComesFromTheNewFile) {
     eng::Sprite* snap = second->snapshot();
     ASSERT_NE(snap, nullptr);
     ASSERT_NE(snap->getTexture(), nullptr);
-    EXPECT_EQ(at(snap->getTexture()->image(), 512, 450), 0u);
-    EXPECT_EQ(at(png("Image_Save.png"), 512, 450), 0u);
+    EXPECT_EQ(pixelAt(snap->getTexture()->image(), 512, 450), 0u);
+    EXPECT_EQ(pixelAt(png("Image_Save.png"), 512, 450), 0u);
 }
 
 TEST_F(CameraViewTest, SnapshotPlaceOnIphoneClassScreens) {

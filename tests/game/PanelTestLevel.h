@@ -9,8 +9,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/ImageIO.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/LevelScreen.h"
 #include "game/menus/SettingPanel.h"
@@ -20,12 +18,14 @@
 #include "game/toolkit/SceneFrame.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
+#include "tests/game/CaptureTestKit.h"
+#include "tests/game/ShellTestKit.h"
 
 namespace paneltest {
 
 // Colours of the fixture pictures, premultiplied ARGB as the engine stores them.
-constexpr uint32_t kUpper = 0xFF2060E0u;
-constexpr uint32_t kLower = 0xFF20C040u;
+using capturetest::kLower;
+using capturetest::kUpper;
 constexpr uint32_t kOverlay = 0xFFFF00FFu;
 
 constexpr char kBackgroundPicture[] = "panel_fixture_background.png";
@@ -34,18 +34,8 @@ constexpr eng::Vec2 kOverlayPlace{300, 300};  // 100 x 100
 
 inline void writeFixturePictures(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
-    eng::Image background;
-    background.width = 1024;
-    background.height = 768;
-    background.pixels.resize(size_t(1024) * 768);
-    // Rows run top to bottom: the upper half of the picture comes first.
-    for (int row = 0; row < 768; ++row)
-        for (int x = 0; x < 1024; ++x) background.pixels[size_t(row) * 1024 + x] = row < 384 ? kUpper : kLower;
-    eng::savePng(background, (dir / kBackgroundPicture).string());
-    eng::Image overlay;
-    overlay.width = overlay.height = 100;
-    overlay.pixels.assign(size_t(100) * 100, kOverlay);
-    eng::savePng(overlay, (dir / kOverlayPicture).string());
+    capturetest::writeTwoColourPicture(dir, kBackgroundPicture);
+    shelltest::writePicture(dir, kOverlayPicture, 100, 100, kOverlay);
     eng::Director::get().files().addSearchPath(dir.string());
 }
 

@@ -25,6 +25,7 @@
 #include "game/shell/SettingsKeys.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ViewFactory.h"
+#include "tests/game/CaptureTestKit.h"
 #include "tests/game/PanelTestLevel.h"
 #include "tests/game/ShellTestKit.h"
 
@@ -42,14 +43,8 @@ constexpr eng::Vec2 kNext{950, 720};
 constexpr eng::Vec2 kPrev{60, 620};
 constexpr char kShareMethod[] = "SaveImageAndroidJNI";
 
-// Each channel within 2 of the other.
-bool near(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int ca = int((a >> shift) & 0xFF), cb = int((b >> shift) & 0xFF);
-        if (ca - cb > 2 || cb - ca > 2) return false;
-    }
-    return true;
-}
+using capturetest::near;
+using capturetest::pixelAt;
 
 // A harness past the splash with the fixture pictures on the search path, and a way to show
 // the test level with the panel under chosen globals.
@@ -112,9 +107,6 @@ struct Rig {
     PanelTestLevel* level = nullptr;
     SettingPanel* panel = nullptr;
 };
-
-// The colour at design point (x, y) of a picture whose rows run top to bottom.
-uint32_t pixelAt(const eng::Image& img, int x, int y) { return img.pixels[size_t(img.height - 1 - y) * img.width + x]; }
 
 struct SettingPanelTest : ::testing::Test {
     Rig rig;
