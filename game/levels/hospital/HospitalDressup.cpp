@@ -242,24 +242,18 @@ void HospitalDressup::eyesCentre() {
 
 // --- the share ---
 
-void HospitalDressup::hideOverlays() {
-    Pieces& p = *pieces_;
-    if (!p.built) return;
-    p.categoryPanel->setVisible(false);
-    for (auto& column : p.columns) column->setVisible(false);
-    p.camera->setVisible(false);
-    p.upButton->setVisible(false);
-    p.downButton->setVisible(false);
-}
+void HospitalDressup::hideOverlays() { setOverlaysVisible(false); }
 
-void HospitalDressup::showOverlays() {
+void HospitalDressup::showOverlays() { setOverlaysVisible(true); }
+
+void HospitalDressup::setOverlaysVisible(bool visible) {
     Pieces& p = *pieces_;
     if (!p.built) return;
-    p.categoryPanel->setVisible(true);
-    for (auto& column : p.columns) column->setVisible(true);
-    p.camera->setVisible(true);
-    p.upButton->setVisible(true);
-    p.downButton->setVisible(true);
+    p.categoryPanel->setVisible(visible);
+    for (auto& column : p.columns) column->setVisible(visible);
+    p.camera->setVisible(visible);
+    p.upButton->setVisible(visible);
+    p.downButton->setVisible(visible);
 }
 
 // --- accessors ---

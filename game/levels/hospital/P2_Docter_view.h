@@ -170,6 +170,7 @@ public:
 
     static constexpr char kMarker[] = "CloseNormal.png";
     static constexpr char kTapSound[] = "tap button.mp3";
+    static constexpr char kGirlIdle[] = "Idle_No_movement_EB";
 
 private:
     // Build (P2_Docter_viewBuild.cpp).

@@ -17,9 +17,14 @@
 namespace {
 
 constexpr eng::Color4B kClear{0, 0, 0, 0};
-constexpr char kIdle[] = "Idle_No_movement_EB";
 
 eng::Vec2 design(eng::Vec2 p) { return layout::point(p.x, p.y); }
+
+std::array<eng::Rect, 15> boxesAt(const eng::Vec2 (&corners)[15], float width, float height) {
+    std::array<eng::Rect, 15> out;
+    for (int i = 0; i < 15; ++i) out[i] = eng::Rect(corners[i].x, corners[i].y, width, height);
+    return out;
+}
 
 }  // namespace
 
@@ -31,9 +36,7 @@ const std::array<eng::Rect, 15>& P2_Docter_view::legSampleRects() {
             {683.693481f, 501.704865f}, {658.725769f, 497.732727f}, {647.701050f, 483.708679f},
             {639.756836f, 452.823303f}, {639.756836f, 429.801147f}, {670.723267f, 455.822662f},
             {699.744141f, 460.767578f}, {684.666260f, 442.852448f}, {720.658630f, 459.794800f}};
-        std::array<eng::Rect, 15> out;
-        for (int i = 0; i < 15; ++i) out[i] = eng::Rect(corners[i].x, corners[i].y, 5, 1);
-        return out;
+        return boxesAt(corners, 5, 1);
     }();
     return rects;
 }
@@ -46,9 +49,7 @@ const std::array<eng::Rect, 15>& P2_Docter_view::faceSampleRects() {
             {537.940491f, 239.138702f}, {555.936646f, 239.138702f}, {490.112732f, 223.169098f},
             {512.0f, 215.224823f},      {523.024719f, 200.227997f}, {544.911987f, 187.257751f},
             {562.908142f, 207.199493f}, {536.967712f, 220.169724f}, {546.046875f, 234.193787f}};
-        std::array<eng::Rect, 15> out;
-        for (int i = 0; i < 15; ++i) out[i] = eng::Rect(corners[i].x, corners[i].y, 1, 1);
-        return out;
+        return boxesAt(corners, 1, 1);
     }();
     return rects;
 }
@@ -61,6 +62,8 @@ void P2_Docter_view::stampAlong(eng::RenderTexture* canvas, eng::Touch* touch, e
     const eng::Vec2 previous = closeUp_->convertToNodeSpace(touch->getPreviousLocation());
     const float d = current.distance(previous);
     const int stamps = std::isfinite(d) ? static_cast<int>(std::floor(d)) : 0;
+    // A move of under a point draws nothing: leave the canvas (and its texture) untouched.
+    if (stamps == 0) return;
     const eng::Vec2 shift = design(offset);
     canvas->begin();
     for (int i = 0; i < stamps; ++i) {
@@ -126,7 +129,7 @@ void P2_Docter_view::bottleLegDone() {
     for (SkeletonNode* g : {girlShadow_.get(), girl_.get()}) {
         g->setToSetupPose();
         g->clearTracks();
-        g->addAnimation(1, kIdle, true, 0);
+        g->addAnimation(1, kGirlIdle, true, 0);
     }
     fillProgress();
     playEffect("Girl_Wonder.mp3");
@@ -252,7 +255,8 @@ void P2_Docter_view::moveTube(eng::Touch* touch) {
         return;
     }
     ++faceCreamCount_;
-    closeUp_->reorderChild(faceCream_.get(), 44);
+    // Once is enough: a reorder on every move would resort the close-up every frame.
+    if (faceCream_->getLocalZOrder() != 44) closeUp_->reorderChild(faceCream_.get(), 44);
     setRenderTexture_tube_face();
     hideHints();
     faceArrows_[Tube]->setPosition(kPark);
@@ -302,25 +306,18 @@ void P2_Docter_view::tubeFaceDone() {
 
 namespace {
 
-// Draws `picture` into `canvas` as it stands, then hides it: a hidden picture draws nothing,
-// so a second call leaves the canvas alone.
+// Draws `picture` into `canvas` as it stands, then hides it, so that a second call leaves the
+// canvas alone. The tube calls it on every move: once hidden, not even the canvas is touched.
 void drawThenHide(eng::RenderTexture* canvas, eng::Sprite* picture) {
-    canvas->begin();
-    canvas->visit(picture);
-    canvas->end();
+    if (!picture->isVisible()) return;
+    canvas->draw(picture);
     picture->setVisible(false);
-}
-
-void drawOnce(eng::RenderTexture* canvas, eng::Sprite* picture) {
-    canvas->begin();
-    canvas->visit(picture);
-    canvas->end();
 }
 
 }  // namespace
 
-void P2_Docter_view::setRenderTexture() { drawOnce(legWoundCanvas_.get(), legOintmentStamp_.get()); }
-void P2_Docter_view::setRenderTexture_face() { drawOnce(faceWoundCanvas_.get(), faceOintmentStamp_.get()); }
+void P2_Docter_view::setRenderTexture() { legWoundCanvas_->draw(legOintmentStamp_.get()); }
+void P2_Docter_view::setRenderTexture_face() { faceWoundCanvas_->draw(faceOintmentStamp_.get()); }
 void P2_Docter_view::setRenderTexture_injury_remove() { drawThenHide(legWoundCanvas_.get(), legWound1_.get()); }
 void P2_Docter_view::setRenderTexture_injury_remove_face() { drawThenHide(faceWoundCanvas_.get(), faceWound1_.get()); }
 void P2_Docter_view::setRenderTexture_oinment() { drawThenHide(legCoverCanvas_.get(), legCover1_.get()); }

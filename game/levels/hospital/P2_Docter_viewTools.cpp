@@ -10,10 +10,6 @@
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
-namespace {
-constexpr char kIdle[] = "Idle_No_movement_EB";
-}
-
 void P2_Docter_view::movePlucker() {
     pluckerTip_->setPosition(touchPoint_ + layout::point(kPluckerTip.x, kPluckerTip.y));
     for (int i = 1; i <= 4; ++i) thornArrows_[i]->setVisible(true);
@@ -37,8 +33,12 @@ void P2_Docter_view::movePlucker() {
     }
 
     if (grippedThorn_ == 0 || !tip.intersectsRect(plate_->getBoundingBox())) return;
-    thornGripped_ = false;
-    hand_[Plucker]->setTexture("Plucker-Open.png");
+    // The closed picture shows exactly while a thorn is held; every move over the plate
+    // after the drop finds the plucker open already.
+    if (thornGripped_) {
+        thornGripped_ = false;
+        hand_[Plucker]->setTexture("Plucker-Open.png");
+    }
     bool allDropped = false;
     if (!dropGuard_) {
         // One thorn counts once, however often the plucker passes over the plate.
@@ -85,9 +85,9 @@ void P2_Docter_view::girlPain() {
     girl_->setToSetupPose();
     girl_->clearTrack(0);
     girl_->addAnimation(1, "Pain", false, 0);
-    girlShadow_->setAnimation(1, kIdle, false);
+    girlShadow_->setAnimation(1, kGirlIdle, false);
     // Queued after the wince, so that the wince shows: set on the track it would drop it.
-    girl_->addAnimation(1, kIdle, false, 0);
+    girl_->addAnimation(1, kGirlIdle, false, 0);
 }
 
 void P2_Docter_view::girlHappy() {
