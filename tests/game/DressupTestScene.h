@@ -24,6 +24,7 @@
 #include "game/toolkit/SceneFrame.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
+#include "tests/game/ShellTestKit.h"
 
 namespace dressuptest {
 
@@ -146,13 +147,7 @@ eye
   index: -1
 )";
 
-inline void writePicture(const std::filesystem::path& dir, const std::string& name, int w, int h, uint32_t argb) {
-    eng::Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.assign(size_t(w) * h, argb);
-    eng::savePng(img, (dir / name).string());
-}
+using shelltest::writePicture;
 
 // Writes the stand-ins into `dir` and adds it as the last search path.
 inline void addFallbackAssets(const std::filesystem::path& dir) {

@@ -36,10 +36,7 @@ struct HospitalFixture : ::testing::Test {
         h.audio()->clear();
     }
 
-    size_t timesPlayed(const std::string& file) const {
-        const auto played = h.audio()->played();
-        return static_cast<size_t>(std::count(played.begin(), played.end(), file));
-    }
+    size_t timesPlayed(const std::string& file) const { return shelltest::timesPlayed(h, file); }
 
     // The bursts the particle holder has fired so far at `at` (each leaves its system behind).
     size_t burstsAt(eng::Vec2 at) const {

@@ -45,10 +45,7 @@ struct RewardScreenTest : ::testing::Test {
         level = dynamic_cast<RewardTestLevel*>(h.mainLayer());
         h.audio()->clear();
     }
-    size_t timesPlayed(const std::string& file) const {
-        const auto played = h.audio()->played();
-        return static_cast<size_t>(std::count(played.begin(), played.end(), file));
-    }
+    size_t timesPlayed(const std::string& file) const { return shelltest::timesPlayed(h, file); }
 };
 
 // The size one fitting pass gives a label like `label` (same text, font and outline) that

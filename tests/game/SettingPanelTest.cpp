@@ -82,10 +82,7 @@ struct Rig {
         h.audio()->clear();
     }
 
-    size_t timesPlayed(const std::string& file) const {
-        const auto played = h.audio()->played();
-        return static_cast<size_t>(std::count(played.begin(), played.end(), file));
-    }
+    size_t timesPlayed(const std::string& file) const { return shelltest::timesPlayed(h, file); }
     size_t shareCalls() const { return shelltest::callsOf(h, kShareMethod).size(); }
     Reward_screen* popup() const {
         for (const auto& child : panel->getChildren())

@@ -48,10 +48,7 @@ struct StickerViewTest : ::testing::Test {
     void down(eng::Vec2 p) { h.down(p); h.frame(); }
     void move(eng::Vec2 p) { h.move(p); h.frame(); }
     void up(eng::Vec2 p) { h.up(p); h.frame(); }
-    size_t timesPlayed(const std::string& file) const {
-        const auto played = h.audio()->played();
-        return static_cast<size_t>(std::count(played.begin(), played.end(), file));
-    }
+    size_t timesPlayed(const std::string& file) const { return shelltest::timesPlayed(h, file); }
     eng::Vec2 stored(int i) const { return {h.store().getFloat(keys::objectX(i)), h.store().getFloat(keys::objectY(i))}; }
     int storedZ(int i) const { return h.store().getInt(keys::objectZ(i)); }
 };
