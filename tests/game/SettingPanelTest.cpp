@@ -443,8 +443,8 @@ TEST_F(SettingPanelTest, PrevAndNextTowardsAMissingLevelLeaveEverythingAsItWas) 
         int32_t view;
         bool next;
     };
-    // Levels 2, 4 and 5 have no scene yet; 0 and 6 lie outside the walk.
-    for (const Case c : {Case{1, true}, Case{3, true}, Case{3, false}, Case{1, false}, Case{5, true}, Case{4, true}}) {
+    // 0 and 6 lie outside the walk.
+    for (const Case c : {Case{1, false}, Case{5, true}}) {
         SCOPED_TRACE(std::to_string(c.view) + (c.next ? " next" : " prev"));
         rig.showLevel(c.view);
         isSticker_viewon = 0;
