@@ -95,7 +95,8 @@ public:
     std::optional<std::string> global(const std::string& name) const;
     const std::string& dataDir() const { return dataDir_; }
     double time() const;
-    // Draws the current frame at the window size and writes it as PNG.
+    // Draws the current frame as the game does (at the design size) and writes it as PNG at
+    // the window size.
     bool shot(const std::string& path);
 
     const HarnessOptions& options() const { return options_; }
