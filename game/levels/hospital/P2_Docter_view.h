@@ -219,9 +219,6 @@ private:
     void burst(eng::Vec2 at);
     void playEffect(const char* file);
     void hideHints();
-    void showLater(eng::Node* node, float delay);
-    void hideLater(eng::Node* node, float delay);
-    void scaleLater(eng::Node* node, float delay, float sx, float sy);
     void slideCloseUp(float delay, eng::Vec2 to);
     void faceTargetBack(float delay);
 

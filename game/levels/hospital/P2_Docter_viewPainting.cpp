@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
@@ -115,11 +116,11 @@ void P2_Docter_view::bottleLegDone() {
     settingShow();
     tool_ = None;
     hand_[Bottle]->setPosition(layout::point(589.029755, 492.706787));
-    hideLater(hand_[Bottle].get(), 1);
-    showLater(rest_[Bottle].get(), 1);
+    timing::hideAfter(hand_[Bottle].get(), 1);
+    timing::showAfter(rest_[Bottle].get(), 1);
     slideCloseUp(1.5f, kFaceView);
     faceTargetBack(0.8f);
-    showLater(faceHint_.get(), 2.4f);
+    timing::showAfter(faceHint_.get(), 2.4f);
     ointmentDoneLeg_ = true;
     clearRenderTexture_oinment();
     legOintment_->setPosition(kPark);
@@ -144,14 +145,14 @@ void P2_Docter_view::bottleFaceDone() {
     faceOintmentStamp_->setScale(layout::scale(0.9));
     setRenderTexture_face();
     hand_[Bottle]->setPosition(layout::point(426, 256.162140));
-    hideLater(hand_[Bottle].get(), 1);
-    showLater(rest_[Bottle].get(), 1);
+    timing::hideAfter(hand_[Bottle].get(), 1);
+    timing::showAfter(rest_[Bottle].get(), 1);
     plateOutAndBack();
     slideCloseUp(1.5f, {0, 0});
-    scaleLater(rest_[Bottle].get(), 1, 0, 0);
-    scaleLater(rest_[Cotton].get(), 2, POSX(), POSY());
+    timing::scaleAfter(rest_[Bottle].get(), 1, 0, 0);
+    timing::scaleAfter(rest_[Cotton].get(), 2, POSX(), POSY());
     playEffect("THIS WILL REALLY HELP HER .mp3");
-    showLater(legHint_.get(), 2.4f);
+    timing::showAfter(legHint_.get(), 2.4f);
     clearRenderTexture_oinment_face();
     faceOintment_->setPosition(kPark);
     playEffect("Girl_Wonder.mp3");
@@ -203,7 +204,7 @@ void P2_Docter_view::cottonLegDone() {
     legWoundCanvas_->clear(kClear);
     cottonDoneLeg_ = true;
     settingShow();
-    showLater(faceHint_.get(), 2.4f);
+    timing::showAfter(faceHint_.get(), 2.4f);
     fillProgress();
 }
 
@@ -219,9 +220,9 @@ void P2_Docter_view::cottonFaceDone() {
     faceOintmentStamp_->setVisible(false);
     faceWoundCanvas_->clear(kClear);
     slideCloseUp(2, {0, 0});
-    scaleLater(rest_[Cotton].get(), 1, 0, 0);
-    scaleLater(rest_[Tube].get(), 2, LayoutScale(), LayoutScale());
-    showLater(legHint_.get(), 2.4f);
+    timing::scaleAfter(rest_[Cotton].get(), 1, 0, 0);
+    timing::scaleAfter(rest_[Tube].get(), 2, LayoutScale(), LayoutScale());
+    timing::showAfter(legHint_.get(), 2.4f);
     clearRenderTexture_oinment();
     playEffect("Girl_Wonder2.mp3");
     fillProgress();
@@ -270,12 +271,12 @@ void P2_Docter_view::tubeLegDone() {
     playEffect("cream.mp3");
     legCream_->runAction(eng::ScaleTo::create(1, 1).get());
     tool_ = None;
-    hideLater(hand_[Tube].get(), 1);
-    showLater(rest_[Tube].get(), 1);
+    timing::hideAfter(hand_[Tube].get(), 1);
+    timing::showAfter(rest_[Tube].get(), 1);
     slideCloseUp(1.5f, kFaceView);
     faceTargetBack(0.8f);
     legTarget_->setPosition(kPark);
-    showLater(faceHint_.get(), 2.4f);
+    timing::showAfter(faceHint_.get(), 2.4f);
     creamDoneLeg_ = true;
     clearRenderTexture_oinment();
     clearRenderTexture_oinment_face();
@@ -289,13 +290,13 @@ void P2_Docter_view::tubeFaceDone() {
     hand_[Tube]->setRotation(30);
     hand_[Tube]->setPosition(layout::point(433, 278.130463));
     tool_ = None;
-    hideLater(hand_[Tube].get(), 1);
-    showLater(rest_[Tube].get(), 1);
+    timing::hideAfter(hand_[Tube].get(), 1);
+    timing::showAfter(rest_[Tube].get(), 1);
     plateOutAndBack();
     slideCloseUp(1.5f, {0, 0});
-    scaleLater(rest_[Tube].get(), 1, 0, 0);
-    scaleLater(rest_[Roll].get(), 2.4f, LayoutScale(), LayoutScale());
-    showLater(legHint_.get(), 2.4f);
+    timing::scaleAfter(rest_[Tube].get(), 1, 0, 0);
+    timing::scaleAfter(rest_[Roll].get(), 2.4f, LayoutScale(), LayoutScale());
+    timing::showAfter(legHint_.get(), 2.4f);
     clearRenderTexture_oinment_face();
     settingShow();
     playEffect("Girl_Wonder2.mp3");
