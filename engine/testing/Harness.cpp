@@ -216,11 +216,21 @@ bool Harness::hasOverlay(const std::string& className) const {
     return found;
 }
 
+// The order visit() draws in (children under zero first, then the node, then the rest), but
+// through hidden subtrees too.
+static void walkDrawn(Node* n, const std::function<void(Node*)>& fn) {
+    const auto& kids = n->sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walkDrawn(kids[i], fn);
+    fn(n);
+    for (; i < kids.size(); ++i) walkDrawn(kids[i], fn);
+}
+
 std::vector<Sprite*> Harness::spritesShowing(const std::string& picture) const {
     std::vector<Sprite*> out;
     Scene* s = shownScene();
     if (!s) return out;
-    walk(s, [&](Node* n) {
+    walkDrawn(s, [&](Node* n) {
         if (auto* sp = dynamic_cast<Sprite*>(n); sp && sp->getFileName() == picture) out.push_back(sp);
     });
     return out;

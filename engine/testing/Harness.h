@@ -87,6 +87,7 @@ public:
     Layer* mainLayer() const;
     std::string sceneName() const;
     bool hasOverlay(const std::string& className) const;
+    // In drawing order, hidden ones included.
     std::vector<Sprite*> spritesShowing(const std::string& picture) const;
     Node* findByTag(int tag) const;
     SettingsStore& store() const;
