@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/Geometry.h"
+
 namespace eng {
 
 namespace ease {
 static constexpr double kOvershoot = 1.70158;
-static constexpr double kPi = 3.14159265358979323846;
+
 
 double backIn(double t) { return t * t * ((kOvershoot + 1) * t - kOvershoot); }
 
@@ -50,12 +52,12 @@ double elasticOut(double t, double p) {
 }
 }  // namespace ease
 
-RefPtr<EaseAction> EaseAction::create(Curve curve, ActionInterval* inner, double period) {
+RefPtr<EaseAction> EaseAction::create(Curve curve, RefPtr<ActionInterval> inner, double period) {
     auto e = make<EaseAction>();
     e->curve_ = curve;
-    e->inner_ = inner;
     e->period_ = period;
     e->setDuration(inner ? inner->getDuration() : 0);
+    e->inner_ = std::move(inner);
     return e;
 }
 

@@ -15,9 +15,9 @@ class SkeletonAnimation : public Node {
 public:
     // Asset names of the skeleton description and its atlas; `scale` multiplies geometry.
     // Null (logged) when either file is missing or malformed.
-    static RefPtr<SkeletonAnimation> createWithFile(const std::string& json, const std::string& atlas,
+    [[nodiscard]] static RefPtr<SkeletonAnimation> createWithFile(const std::string& json, const std::string& atlas,
                                                     float scale = 1.0f);
-    static RefPtr<SkeletonAnimation> createWithData(RefPtr<SkeletonData> data);
+    [[nodiscard]] static RefPtr<SkeletonAnimation> createWithData(RefPtr<SkeletonData> data);
     explicit SkeletonAnimation(RefPtr<SkeletonData> data);
 
     Skeleton& skeleton() { return *skeleton_; }
@@ -31,7 +31,9 @@ public:
     void clearTracks();
     void setTimeScale(float s) { state_->setTimeScale(s); }
     float getTimeScale() const { return state_->timeScale(); }
-    std::string getCurrentAnimationName(int track = 0) const { return state_->currentName(track); }
+    std::string getCurrentAnimationName(int track = 0) const { return std::string(state_->currentName(track)); }
+    // The same without a copy, for readers that look every frame.
+    std::string_view currentAnimationName(int track = 0) const { return state_->currentName(track); }
     float getAnimationDuration(const std::string& name) const { return data().animationDuration(name); }
     std::string firstAnimationName() const { return data().firstAnimationName(); }
 

@@ -87,6 +87,7 @@ public:
     Layer* mainLayer() const;
     std::string sceneName() const;
     bool hasOverlay(const std::string& className) const;
+    // In drawing order, hidden ones included.
     std::vector<Sprite*> spritesShowing(const std::string& picture) const;
     Node* findByTag(int tag) const;
     SettingsStore& store() const;
@@ -102,7 +103,6 @@ public:
     const HarnessOptions& options() const { return options_; }
 
 private:
-    void setUpEngine();
     void teardown();
     Vec2 toView(Vec2 design) const;
     // The scene the queries look into: the running one, or the incoming one of a transition.

@@ -23,7 +23,7 @@ public:
     // scene's back key dead.
     ~Reward_screen() override;
 
-    static eng::RefPtr<Reward_screen> create();
+    [[nodiscard]] static eng::RefPtr<Reward_screen> create();
     bool init() override;
 
     // By the pressed button's tag: kCollectTag opens the sticker book, kCloseTag closes.
@@ -35,7 +35,6 @@ public:
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
     void onKeyBackClicked() override;
-    void update(float dt) override;
 
     // The pieces tests and the panel look at.
     eng::MenuItemImage* coverButton() const { return cover_.get(); }

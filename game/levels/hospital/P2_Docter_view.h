@@ -14,12 +14,13 @@
 #include "engine/base/Ref.h"
 #include "game/menus/CameraOwner.h"
 #include "game/menus/ShareOverlays.h"
+#include "game/toolkit/EraseCanvas.h"
+#include "game/toolkit/SampleAreas.h"
 #include "game/toolkit/SceneFrame.h"
 
 namespace eng {
 class Layer;
 class ProgressTimer;
-class RenderTexture;
 class Scene;
 class Sprite;
 class Touch;
@@ -29,13 +30,14 @@ class ParticleSetup;
 class SettingPanel;
 class SkeletonNode;
 class SkeletonSprite;
+class SoundGate;
 
 class P2_Docter_view : public SceneFrame, public CameraOwner, public ShareOverlays {
 public:
     P2_Docter_view();
     ~P2_Docter_view() override;
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<P2_Docter_view> create();
+    [[nodiscard]] static eng::RefPtr<eng::Scene> scene();
+    [[nodiscard]] static eng::RefPtr<P2_Docter_view> create();
     bool init() override;
 
     // The tool in hand.
@@ -84,8 +86,8 @@ public:
     int legOintmentMoves() const { return legOintmentCount_; }
     int faceOintmentMoves() const { return faceOintmentCount_; }
     int faceCreamMoves() const { return faceCreamCount_; }
-    const std::array<bool, 15>& legSamples() const { return legSamples_; }
-    const std::array<bool, 15>& faceSamples() const { return faceSamples_; }
+    std::array<bool, 15> legSamples() const { return flagsOf(legSamples_); }
+    std::array<bool, 15> faceSamples() const { return flagsOf(faceSamples_); }
     bool ointmentDoneOnLeg() const { return ointmentDoneLeg_; }
     bool cottonDoneOnLeg() const { return cottonDoneLeg_; }
     bool creamDoneOnLeg() const { return creamDoneLeg_; }
@@ -208,9 +210,8 @@ private:
     void cottonFaceDone();
     void tubeLegDone();
     void tubeFaceDone();
-    // Erases along the finger's path (current and previous point of `touch`) in `canvas`.
-    void stampAlong(eng::RenderTexture* canvas, eng::Touch* touch, eng::Vec2 offset);
-    void markSamples(const std::array<eng::Rect, 15>& rects, std::array<bool, 15>& flags, const eng::Rect& box);
+
+    static std::array<bool, 15> flagsOf(const SampleAreas& samples);
 
     // Shared small steps.
     void fillProgress();
@@ -219,9 +220,6 @@ private:
     void burst(eng::Vec2 at);
     void playEffect(const char* file);
     void hideHints();
-    void showLater(eng::Node* node, float delay);
-    void hideLater(eng::Node* node, float delay);
-    void scaleLater(eng::Node* node, float delay, float sx, float sy);
     void slideCloseUp(float delay, eng::Vec2 to);
     void faceTargetBack(float delay);
 
@@ -236,15 +234,11 @@ private:
     bool thornGripped_ = false;
     bool dropGuard_ = false;
     bool plateThornGuard_ = false;
-    bool rollGate_ = false;
-    bool bottleGate_ = false;
-    bool cottonGate_ = false;
-    bool creamGate_ = false;
     int legOintmentCount_ = 0;
     int faceOintmentCount_ = 0;
     int faceCreamCount_ = 0;
-    std::array<bool, 15> legSamples_{};
-    std::array<bool, 15> faceSamples_{};
+    SampleAreas legSamples_;
+    SampleAreas faceSamples_;
     bool ointmentDoneLeg_ = false;
     bool cottonDoneLeg_ = false;
     bool creamDoneLeg_ = false;
@@ -253,6 +247,7 @@ private:
     // Layers and shared children.
     eng::RefPtr<ParticleSetup> particles_;
     eng::RefPtr<SettingPanel> panel_;
+    eng::RefPtr<SoundGate> rollSound_, bottleSound_, cottonSound_, creamSound_;
     eng::RefPtr<eng::Layer> roomLayer_;
     eng::RefPtr<eng::Layer> closeUp_;
     eng::RefPtr<eng::Sprite> roomBackground_;
@@ -276,5 +271,5 @@ private:
     eng::RefPtr<eng::Sprite> legOintment_, legOintmentStamp_, legCover1_, legCover2_;
     eng::RefPtr<eng::Sprite> legWound1_, legWound2_, faceWound1_, faceWound2_;
     eng::RefPtr<eng::Sprite> faceOintment_, faceOintmentStamp_, faceCream_, faceCover1_, faceCover2_;
-    eng::RefPtr<eng::RenderTexture> legWoundCanvas_, faceWoundCanvas_, legCoverCanvas_, faceCoverCanvas_;
+    eng::RefPtr<EraseCanvas> legWoundCanvas_, faceWoundCanvas_, legCoverCanvas_, faceCoverCanvas_;
 };
