@@ -44,6 +44,8 @@ private:
                            Surface& target);
     // A band's triangles through one mask (CompositorBand.cpp).
     void drawBand(const DrawTriangles& t, Surface& target, const CompositeAffine& toTarget);
+    // Whether the edge a-b of group_[k] is also an edge of a nearby triangle of the group.
+    bool sharesEdge(size_t k, const CompositePoint& a, const CompositePoint& b) const;
     bool makeTriangle(const DrawVertex* v, const CompositeAffine& toTarget, const CompositeBox& clip, Triangle& out) const;
 
     // Composites `src`, sampled through `toSource` (target pixel -> region texel), over `box`
@@ -57,6 +59,7 @@ private:
 
     CompositeScratch scratch_;
     std::vector<Triangle> group_;
+    std::vector<CompositeBox> reach_;  // per band of rows, the columns a band draws in
 };
 
 }  // namespace eng
