@@ -79,31 +79,11 @@ uint32_t sampleBilinear(const Image& img, double u, double v) {
     return bilinear(img, fixed(x), fixed(y));
 }
 
-void fillBandTriangle(const CompositePoint pts[3], const bool outline[3], const CompositeAffine& toTexel,
-                      Color4B color, const Image& texture, uint32_t* colour, int colourStride, uint8_t* coverage,
-                      int coverageStride, int w, int h) {
+void fillBandTriangle(const CompositePoint pts[3], const CompositeAffine& toTexel, Color4B color, const Image& texture,
+                      uint32_t* block, int stride, int w, int h) {
     if (texture.empty()) return;
     const double top = std::min({pts[0].y, pts[1].y, pts[2].y}), bottom = std::max({pts[0].y, pts[1].y, pts[2].y});
     if (!(bottom > 0 && top < h)) return;
-    const double turn =
-        (pts[1].x - pts[0].x) * (pts[2].y - pts[0].y) - (pts[2].x - pts[0].x) * (pts[1].y - pts[0].y);
-    if (!(std::fabs(turn) > 0)) return;
-    const double sign = turn > 0 ? 1 : -1;
-
-    // Edge functions, positive inside, in pixels across the edge measured along the axis it
-    // crosses most steeply: 0.5 + f is then the share of a pixel inside that edge.
-    struct Edge {
-        double fx, fy, f0;  // f = fx * x + fy * y + f0
-        bool soft;
-    } edges[3];
-    for (int e = 0; e < 3; ++e) {
-        const CompositePoint a = pts[e], b = pts[(e + 1) % 3];
-        const double ex = b.x - a.x, ey = b.y - a.y;
-        const double norm = std::fabs(ex) + std::fabs(ey);
-        const double k = norm > 0 ? sign / norm : 0;
-        edges[e] = {-ey * k, ex * k, (ey * a.x - ex * a.y) * k, outline[e]};
-    }
-
     const int rowFrom = std::max(0, static_cast<int>(std::floor(top)));
     const int rowTo = std::min(h, static_cast<int>(std::ceil(bottom)));
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
@@ -116,10 +96,15 @@ void fillBandTriangle(const CompositePoint pts[3], const bool outline[3], const 
         const int from = std::max(0, static_cast<int>(std::floor(xmin)));
         const int to = std::min(w, static_cast<int>(std::ceil(xmax)));
         if (from >= to) continue;
-        const double cx0 = from + 0.5, cy = y + 0.5;
-        double f[3];
-        for (int e = 0; e < 3; ++e) f[e] = edges[e].fx * cx0 + edges[e].fy * cy + edges[e].f0;
-        const CompositePoint start = toTexel.apply({cx0, cy});
+        // Pixels whose centre the row's centre line finds inside: [inFrom, inTo].
+        double inMin, inMax;
+        int inFrom = 1, inTo = 0;
+        if (slabSpan(pts, y + 0.5, y + 0.5, inMin, inMax)) {
+            inFrom = static_cast<int>(std::ceil(std::max(inMin - 0.5, -1.0)));
+            inTo = static_cast<int>(std::floor(std::min(inMax - 0.5, double(w))));
+        }
+        const double cy = y + 0.5;
+        const CompositePoint start = toTexel.apply({from + 0.5, cy});
         const bool far = !(std::fabs(start.x) < kFar && std::fabs(start.y) < kFar);
         int64_t tx = 0, ty = 0, dx = 0, dy = 0;
         if (!steep && !far) {
@@ -128,22 +113,10 @@ void fillBandTriangle(const CompositePoint pts[3], const bool outline[3], const 
             dx = fixed(toTexel.a);
             dy = fixed(toTexel.b);
         }
-        uint32_t* row = colour + static_cast<size_t>(y) * colourStride;
-        uint8_t* mask = coverage + static_cast<size_t>(y) * coverageStride;
+        uint32_t* row = block + static_cast<size_t>(y) * stride;
         for (int x = from; x < to; ++x, tx += dx, ty += dy) {
-            double share = 1;
-            bool inside = true;
-            for (int e = 0; e < 3; ++e) {
-                const double v = f[e];
-                f[e] += edges[e].fx;
-                if (v < 0) inside = false;
-                if (edges[e].soft) share *= std::clamp(0.5 + v, 0.0, 1.0);
-                else if (v < 0) share = 0;
-            }
-            if (!(share > 0)) continue;
-            mask[x] = static_cast<uint8_t>(std::min(255, mask[x] + static_cast<int>(share * 255 + 0.5)));
             // A rim pixel keeps what a neighbour wrote there.
-            if (!inside && row[x] != 0) continue;
+            if ((x < inFrom || x > inTo) && row[x] != 0) continue;
             uint32_t p;
             if (steep || far) {
                 const CompositePoint t = toTexel.apply({x + 0.5, cy});

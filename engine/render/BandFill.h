@@ -7,25 +7,18 @@
 
 namespace eng {
 
-// One triangle of a band (a trail drawn as a strip of triangles), written into the band's
-// colour block and its coverage mask; every triangle of the band goes into the same two, and
-// the band is composited once through the mask.
+// The colour of one triangle of a band (a trail drawn as a strip of triangles), written into a
+// premultiplied block before the whole band goes through one coverage mask.
 //
-// Coverage: the band's outline is smoothed, its inside is not cut up. An edge on the outline
-// (`outline[e]` for the edge from pts[e] to pts[e + 1]) fades over about a pixel across it; an
-// edge shared with another triangle of the band is a hard boundary decided at the pixel centre,
-// a centre on it belonging to both sides, so that neighbours leave neither a seam nor a gap.
-// Coverage adds up, saturating, where the band folds over itself.
+// Every pixel whose square the triangle touches gets the texture sampled at the pixel's centre
+// through `toTexel` (block pixel -> texel), bilinearly, transparent beyond the texture's edge,
+// as a mapped draw samples it; then tinted and faded by `color`. Pixels whose centre lies inside
+// the triangle always take its colour; pixels on its rim keep what a neighbour already wrote,
+// so a shared edge is coloured by one side only. The mask decides how much of each pixel shows.
 //
-// Colour: the texture sampled at the pixel centre through `toTexel` (block pixel -> texel),
-// bilinearly, transparent beyond the texture's edge, as a mapped draw samples it; then tinted
-// and faded by `color`. A pixel whose centre lies inside the triangle takes its colour; a pixel
-// on its rim keeps what a neighbour already wrote.
-//
-// `pts` are block pixels; w x h is the size of both blocks, strides in pixels.
-void fillBandTriangle(const CompositePoint pts[3], const bool outline[3], const CompositeAffine& toTexel,
-                      Color4B color, const Image& texture, uint32_t* colour, int colourStride, uint8_t* coverage,
-                      int coverageStride, int w, int h);
+// `pts` are block pixels; w x h is the block's size, `stride` its row length in pixels.
+void fillBandTriangle(const CompositePoint pts[3], const CompositeAffine& toTexel, Color4B color, const Image& texture,
+                      uint32_t* block, int stride, int w, int h);
 
 // The texture's premultiplied colour at (u, v) in texels from the top-left, bilinear between
 // texel centres, transparent outside the picture.

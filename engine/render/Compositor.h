@@ -44,8 +44,6 @@ private:
                            Surface& target);
     // A band's triangles through one mask (CompositorBand.cpp).
     void drawBand(const DrawTriangles& t, Surface& target, const CompositeAffine& toTarget);
-    // Whether the edge a-b of group_[k] is also an edge of a nearby triangle of the group.
-    bool sharesEdge(size_t k, const CompositePoint& a, const CompositePoint& b) const;
     bool makeTriangle(const DrawVertex* v, const CompositeAffine& toTarget, const CompositeBox& clip, Triangle& out) const;
 
     // Composites `src`, sampled through `toSource` (target pixel -> region texel), over `box`

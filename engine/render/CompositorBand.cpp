@@ -11,26 +11,7 @@ namespace {
 // thin part of it, so the mask is cleared and composited only within each band of rows'
 // reach.
 constexpr int kRowsPerCall = 8;
-// A strip's triangles meet their neighbours within this many places of the list.
-constexpr size_t kNeighbourReach = 3;
-
-bool same(const CompositePoint& a, const CompositePoint& b) { return a.x == b.x && a.y == b.y; }
 }  // namespace
-
-bool Compositor::sharesEdge(size_t k, const CompositePoint& a, const CompositePoint& b) const {
-    const size_t from = k > kNeighbourReach ? k - kNeighbourReach : 0;
-    const size_t to = std::min(group_.size(), k + kNeighbourReach + 1);
-    for (size_t j = from; j < to; ++j) {
-        if (j == k) continue;
-        const CompositePoint* p = group_[j].pts;
-        for (int e = 0; e < 3; ++e) {
-            const CompositePoint& c = p[e];
-            const CompositePoint& d = p[(e + 1) % 3];
-            if ((same(a, c) && same(b, d)) || (same(a, d) && same(b, c))) return true;
-        }
-    }
-    return false;
-}
 
 void Compositor::drawBand(const DrawTriangles& t, Surface& target, const CompositeAffine& toTarget) {
     const Texture& tex = *t.texture;
@@ -86,16 +67,12 @@ void Compositor::drawBand(const DrawTriangles& t, Surface& target, const Composi
     }
 
     const CompositeAffine fromBlock = CompositeAffine::translation(box.x0, box.y0);
-    for (size_t k = 0; k < group_.size(); ++k) {
-        const Triangle& tri = group_[k];
+    for (const Triangle& k : group_) {
         CompositePoint local[3];
-        bool outline[3];
-        for (int e = 0; e < 3; ++e) {
-            local[e] = {tri.pts[e].x - box.x0, tri.pts[e].y - box.y0};
-            outline[e] = !sharesEdge(k, tri.pts[e], tri.pts[(e + 1) % 3]);
-        }
-        fillBandTriangle(local, outline, tri.toTexel * fromBlock, tri.color, tex.image(), block,
-                         scratch_.colourStride(), mask, scratch_.coverageStride(), w, h);
+        for (int j = 0; j < 3; ++j) local[j] = {k.pts[j].x - box.x0, k.pts[j].y - box.y0};
+        // pixman's coverage sums exactly across a shared edge: the band shows no seam.
+        scratch_.addConvex(local, 3, w, h);
+        fillBandTriangle(local, k.toTexel * fromBlock, k.color, tex.image(), block, scratch_.colourStride(), w, h);
     }
 
     Image& out = target.image();
