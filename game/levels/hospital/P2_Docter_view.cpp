@@ -17,6 +17,7 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"
+#include "game/toolkit/SoundGate.h"
 #include "game/toolkit/Timing.h"
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
@@ -35,6 +36,12 @@ bool P2_Docter_view::init() {
     if (!SceneFrame::init()) return false;
     beginLevelBuild();
     scheduleOnce("EntrySound", [this](float) { EntrySound(); }, 1.0);
+
+    // Each rubbing sound repeats at most once per interval while the child keeps rubbing.
+    rollSound_ = SoundGate::create(this, "bandage tape.mp3", 0.39f);
+    bottleSound_ = SoundGate::create(this, "liquid Drop.mp3", 0.39f);
+    cottonSound_ = SoundGate::create(this, "cotton rub.mp3", 0.55f);
+    creamSound_ = SoundGate::create(this, "cream.mp3", 0.31f);
 
     particles_ = ParticleSetup::create();
     if (particles_) addChild(particles_.get(), 1000);

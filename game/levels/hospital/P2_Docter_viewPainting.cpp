@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SoundGate.h"
 #include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
@@ -83,7 +84,7 @@ void P2_Docter_view::markSamples(const std::array<eng::Rect, 15>& rects, std::ar
 // ---------------------------------------------------------------------------------------------
 // Ointment bottle
 
-void P2_Docter_view::bottle_sound_on() { bottleGate_ = false; }
+void P2_Docter_view::bottle_sound_on() { bottleSound_->reopen(); }
 
 void P2_Docter_view::moveBottle(eng::Touch* touch) {
     bottleNozzle_->setPosition(touchPoint_ + design(kBottleNozzle));
@@ -92,11 +93,7 @@ void P2_Docter_view::moveBottle(eng::Touch* touch) {
     if (!onLeg && !nozzle.intersectsRect(faceTarget_->getBoundingBox())) return;
 
     (onLeg ? legArrows_ : faceArrows_)[Bottle]->setPosition(kPark);
-    if (!bottleGate_) {
-        bottleGate_ = true;
-        playEffect("liquid Drop.mp3");
-        scheduleOnce("bottle_sound_on", [this](float) { bottle_sound_on(); }, 0.39);
-    }
+    bottleSound_->play();
     if (onLeg) {
         ++legOintmentCount_;
         stampAlong(legCoverCanvas_.get(), touch, kBottleStamp);
@@ -162,7 +159,7 @@ void P2_Docter_view::bottleFaceDone() {
 // ---------------------------------------------------------------------------------------------
 // Cotton
 
-void P2_Docter_view::cotturn_sound_call() { cottonGate_ = false; }
+void P2_Docter_view::cotturn_sound_call() { cottonSound_->reopen(); }
 
 void P2_Docter_view::moveCotton(eng::Touch* touch) {
     const eng::Rect cotton = hand_[Cotton]->getBoundingBox();
@@ -174,11 +171,7 @@ void P2_Docter_view::moveCotton(eng::Touch* touch) {
         faceArrows_[Cotton]->setPosition(kPark);
         hideHints();
     }
-    if (!cottonGate_) {
-        cottonGate_ = true;
-        playEffect("cotton rub.mp3");
-        scheduleOnce("cotturn_sound_call", [this](float) { cotturn_sound_call(); }, 0.55);
-    }
+    cottonSound_->play();
     if (onLeg) {
         stampAlong(legWoundCanvas_.get(), touch, kCottonStamp);
         markSamples(legSampleRects(), legSamples_, eraser_->getBoundingBox());
@@ -231,7 +224,7 @@ void P2_Docter_view::cottonFaceDone() {
 // ---------------------------------------------------------------------------------------------
 // Cream tube
 
-void P2_Docter_view::cream_sound_call() { creamGate_ = false; }
+void P2_Docter_view::cream_sound_call() { creamSound_->reopen(); }
 
 void P2_Docter_view::moveTube(eng::Touch* touch) {
     tubeNozzle_->setPosition(touchPoint_ + design(kTubeNozzle));
@@ -242,11 +235,7 @@ void P2_Docter_view::moveTube(eng::Touch* touch) {
     const bool onLeg = !creamDoneLeg_ && nozzle.intersectsRect(legTarget_->getBoundingBox());
     if (!onLeg && !nozzle.intersectsRect(faceTarget_->getBoundingBox())) return;
 
-    if (!creamGate_) {
-        creamGate_ = true;
-        playEffect("cream.mp3");
-        scheduleOnce("cream_sound_call", [this](float) { cream_sound_call(); }, 0.31);
-    }
+    creamSound_->play();
     if (onLeg) {
         legCream_->setScale(1);
         legArrows_[Tube]->setPosition(kPark);

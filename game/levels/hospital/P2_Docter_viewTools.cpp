@@ -7,6 +7,7 @@
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SoundGate.h"
 #include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
@@ -99,7 +100,7 @@ void P2_Docter_view::girlHappy() {
     }
 }
 
-void P2_Docter_view::facia_sound_call() { rollGate_ = false; }
+void P2_Docter_view::facia_sound_call() { rollSound_->reopen(); }
 
 void P2_Docter_view::moveRoll() {
     if (hand_[Roll]->getBoundingBox().intersectsRect(legTarget_->getBoundingBox())) {
@@ -107,11 +108,7 @@ void P2_Docter_view::moveRoll() {
         const float now = bandage_->getPercentage();
         // Not stopped first: overlapping runs are what make a rub of a few moves fill it.
         bandage_->runAction(eng::ProgressFromTo::create(0.3f, now, now + 33.33f).get());
-        if (!rollGate_) {
-            rollGate_ = true;
-            playEffect("bandage tape.mp3");
-            scheduleOnce("facia_sound_call", [this](float) { facia_sound_call(); }, 0.39);
-        }
+        rollSound_->play();
     }
     if (bandage_->getPercentage() <= 99) return;
 
