@@ -7,6 +7,7 @@
 #include "game/menus/StickerView.h"
 #include "game/levels/clean_desk/Desk_CleanUp_View.h"
 #include "game/levels/hospital/P2_Docter_view.h"
+#include "game/levels/kitchen/ToastBreadView.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ SceneMaker makerFor(int32_t runningView) {
         case 1: return &P2_Docter_view::scene;  // Hospital
         case 2: return &Desk_CleanUp_View::scene;  // Clean Desk
         case 3: return &StickerView::scene;  // Stickers
-        case 4: return nullptr;  // Kitchen: ToastBreadView
+        case 4: return &ToastBreadView::scene;  // Kitchen
         case 5: return nullptr;  // Tea Party: DustRemoveView
         default: return nullptr;
     }
