@@ -443,8 +443,8 @@ TEST_F(SettingPanelTest, PrevAndNextTowardsAMissingLevelLeaveEverythingAsItWas) 
         int32_t view;
         bool next;
     };
-    // Levels 2, 4 and 5 have no scene yet; 0 and 6 lie outside the walk.
-    for (const Case c : {Case{1, true}, Case{3, true}, Case{3, false}, Case{1, false}, Case{5, true}, Case{4, true}}) {
+    // Levels 2 and 4 have no scene yet; 0 and 6 lie outside the walk.
+    for (const Case c : {Case{1, true}, Case{3, true}, Case{3, false}, Case{1, false}, Case{5, true}, Case{5, false}}) {
         SCOPED_TRACE(std::to_string(c.view) + (c.next ? " next" : " prev"));
         rig.showLevel(c.view);
         isSticker_viewon = 0;
@@ -464,6 +464,17 @@ TEST_F(SettingPanelTest, PrevAndNextTowardsAMissingLevelLeaveEverythingAsItWas) 
         h.advance(1.2);
         EXPECT_EQ(h.mainLayer(), rig.level) << "the scene stays";
     }
+}
+
+// Next from the Kitchen opens the Tea Party's garden.
+TEST_F(SettingPanelTest, NextFromTheKitchenOpensTheTeaParty) {
+    rig.showLevel(4);
+    isSticker_viewon = 0;
+    h.tap(kNext);
+    EXPECT_EQ(Running_View, 5);
+    EXPECT_TRUE(Share_On);
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneName(), "DustRemoveView");
 }
 
 // Towards the sticker book, the one neighbour that has a scene today.
