@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/io/FileReplace.h"
 #include "engine/io/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -43,16 +44,9 @@ bool writeFileAtomic(const std::string& path, const std::string& content) {
     std::string existing;
     if (readFile(path, existing) && existing == content) return true;
     if (!makeParentDirs(path)) return false;
-    const std::string tmp = path + ".tmp-write";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out) return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) fs::remove(tmp, ec);
-    return !ec;
+    eng::FileReplaceOptions options;
+    options.tempPath = path + ".tmp-write";
+    return eng::replaceFile(path, content.data(), content.size(), options).ok();
 }
 
 bool fileExists(const std::string& path) {

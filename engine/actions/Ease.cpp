@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/Geometry.h"
+
 namespace eng {
 
 namespace ease {
 static constexpr double kOvershoot = 1.70158;
-static constexpr double kPi = 3.14159265358979323846;
+
 
 double backIn(double t) { return t * t * ((kOvershoot + 1) * t - kOvershoot); }
 

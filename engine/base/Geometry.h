@@ -5,6 +5,11 @@
 
 namespace eng {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
+// Every rotation in the engine and the game turns degrees (clockwise on screen) through this.
+constexpr float degreesToRadians(float degrees) { return degrees * static_cast<float>(kPi / 180.0); }
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
@@ -62,7 +67,7 @@ struct AffineTransform {
     static AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     // Clockwise on screen (y up), in degrees.
     static AffineTransform rotationCW(float degrees) {
-        float r = -degrees * 3.14159265358979323846f / 180.0f;
+        float r = -degreesToRadians(degrees);
         float cs = std::cos(r), sn = std::sin(r);
         return {cs, sn, -sn, cs, 0, 0};
     }

@@ -1,3 +1,4 @@
+#include "engine/base/TextParse.h"
 #include "engine/io/Plist.h"
 
 #include <pugixml.hpp>
@@ -136,10 +137,8 @@ private:
         std::string raw;
         if (!text(node, raw)) return false;
         std::string_view s = trimmed(raw);
-        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
         int64_t v = 0;
-        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        if (!parseNumber(s, v))
             return fail(node, "integer '" + raw + "' is not a whole number");
         out = PlistValue::integer(v);
         return true;
@@ -149,10 +148,8 @@ private:
         std::string raw;
         if (!text(node, raw)) return false;
         std::string_view s = trimmed(raw);
-        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
         double v = 0;
-        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        if (!parseNumber(s, v))
             return fail(node, "real '" + raw + "' is not a number");
         out = PlistValue::real(v);
         return true;
@@ -162,34 +159,13 @@ private:
         std::string raw;
         if (!text(node, raw)) return false;
         PlistValue::Data bytes;
-        bytes.reserve(raw.size() * 3 / 4);
-        uint32_t acc = 0;
-        int bits = 0;
-        bool padding = false;
-        for (char c : raw) {
-            if (isSpace(c)) continue;
-            int v;
-            if (c >= 'A' && c <= 'Z') v = c - 'A';
-            else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-            else if (c >= '0' && c <= '9') v = c - '0' + 52;
-            else if (c == '+') v = 62;
-            else if (c == '/') v = 63;
-            else if (c == '=') {
-                padding = true;
-                continue;
-            } else {
-                return fail(node, std::string("invalid character '") + c + "' in <data>");
-            }
-            if (padding) return fail(node, "<data> continues after its padding");
-            acc = (acc << 6) | static_cast<uint32_t>(v);
-            bits += 6;
-            if (bits >= 8) {
-                bits -= 8;
-                bytes.push_back(static_cast<uint8_t>(acc >> bits));
-            }
+        char bad = 0;
+        switch (decodeBase64(raw, bytes, &bad)) {
+            case Base64Error::None: break;
+            case Base64Error::BadCharacter: return fail(node, std::string("invalid character '") + bad + "' in <data>");
+            case Base64Error::AfterPadding: return fail(node, "<data> continues after its padding");
+            case Base64Error::Truncated: return fail(node, "<data> is truncated");
         }
-        // Six leftover bits cannot come from whole bytes: the text was cut short.
-        if (bits >= 6) return fail(node, "<data> is truncated");
         out = PlistValue::data(std::move(bytes));
         return true;
     }

@@ -1,3 +1,4 @@
+#include "engine/base/TextParse.h"
 #include "engine/io/PlistValue.h"
 
 #include <charconv>
@@ -13,9 +14,7 @@ bool numberFromText(const std::string& s, double& out) {
     const char* e = b + s.size();
     while (b != e && (*b == ' ' || *b == '\t' || *b == '\n' || *b == '\r')) ++b;
     while (e != b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\n' || e[-1] == '\r')) --e;
-    if (b != e && *b == '+') ++b;
-    auto r = std::from_chars(b, e, out);
-    return b != e && r.ec == std::errc() && r.ptr == e;
+    return parseNumber(std::string_view(b, static_cast<size_t>(e - b)), out);
 }
 
 int64_t truncateToInt(double d) {
@@ -57,9 +56,8 @@ int64_t PlistValue::asInt() const {
         case Type::String: {
             const std::string& s = std::get<std::string>(v_);
             int64_t i;
-            const char* b = s.data();
-            auto r = std::from_chars(b, b + s.size(), i);
-            if (r.ec == std::errc() && r.ptr == b + s.size() && !s.empty()) return i;
+            // A bare integer text keeps every digit; anything else goes through double.
+            if (!s.empty() && s.front() != '+' && parseNumber(s, i)) return i;
             double d;
             return numberFromText(s, d) ? truncateToInt(d) : 0;
         }

@@ -1,3 +1,4 @@
+#include "engine/base/TextParse.h"
 #include "engine/io/SettingsStore.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileReplace.h"
 #include "engine/io/FileUtils.h"
 
 namespace eng {
@@ -63,13 +65,6 @@ std::string escapeBytes(const std::string& s) {
     return out;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool unescapeBytes(const char* s, std::string& out) {
     out.clear();
     for (; *s; ++s) {
@@ -86,21 +81,9 @@ bool unescapeBytes(const char* s, std::string& out) {
     return true;
 }
 
-bool parseInt(const std::string& s, long long& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && b != e;
-}
+bool parseInt(const std::string& s, long long& out) { return parseNumber(s, out); }
 
-bool parseFloat(const std::string& s, float& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && b != e;
-}
+bool parseFloat(const std::string& s, float& out) { return parseNumber(s, out); }
 
 std::string formatFloat(float v) {
     char buf[64];
@@ -127,28 +110,6 @@ int clampToInt(double v) {
     return static_cast<int>(v);
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; failure only weakens durability, so it is not an error.
-void syncDirectoryOf(const std::string& path) {
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -327,32 +288,26 @@ bool SettingsStore::flush() {
     auto parent = std::filesystem::path(path_).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::error("SettingsStore: cannot create '" + tmp + "': " + std::strerror(errno));
-        return false;
+    FileReplaceOptions options;
+    options.tempPath = tmp;
+    options.durable = true;
+    options.beforeRename = beforeRename_;
+    FileReplaceResult r = replaceFile(path_, data.data(), data.size(), options);
+    switch (r.stage) {
+        case FileReplaceResult::Stage::Done: break;
+        case FileReplaceResult::Stage::Create:
+            log::error("SettingsStore: cannot create '" + tmp + "': " + std::strerror(r.error));
+            return false;
+        case FileReplaceResult::Stage::Write:
+            log::error("SettingsStore: cannot write '" + tmp + "': " + std::strerror(r.error));
+            return false;
+        case FileReplaceResult::Stage::Stopped:
+            log::warn("SettingsStore: flush of '" + path_ + "' stopped before the rename");
+            return false;
+        case FileReplaceResult::Stage::Rename:
+            log::error("SettingsStore: cannot replace '" + path_ + "': " + std::strerror(r.error));
+            return false;
     }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        log::error("SettingsStore: cannot write '" + tmp + "': " + std::strerror(err));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (beforeRename_ && !beforeRename_()) {
-        log::warn("SettingsStore: flush of '" + path_ + "' stopped before the rename");
-        return false;
-    }
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        log::error("SettingsStore: cannot replace '" + path_ + "': " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    syncDirectoryOf(path_);
     dirty_ = false;
     return true;
 }

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileReplace.h"
 #include "engine/io/FileUtils.h"
 
 namespace eng {
@@ -177,19 +178,6 @@ bool writeImage(png_structp png, png_infop info, const Image* img, uint8_t* row)
     return true;
 }
 
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool tryDecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string& why) {
@@ -295,22 +283,13 @@ bool savePng(const Image& img, const std::string& path) {
         log::error("PNG '" + path + "': not saved");
         return false;
     }
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::error("PNG '" + path + "': cannot create '" + tmp + "': " + std::strerror(errno));
+    FileReplaceResult r = replaceFile(path, bytes.data(), bytes.size());
+    if (r.stage == FileReplaceResult::Stage::Create) {
+        log::error("PNG '" + path + "': cannot create '" + path + ".tmp': " + std::strerror(r.error));
         return false;
     }
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (ok) err = errno;
-        log::error("PNG '" + path + "': cannot write: " + std::strerror(err));
-        ::unlink(tmp.c_str());
+    if (!r.ok()) {
+        log::error("PNG '" + path + "': cannot write: " + std::strerror(r.error));
         return false;
     }
     return true;

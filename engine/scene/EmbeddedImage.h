@@ -15,7 +15,4 @@ namespace eng {
 bool decodeEmbeddedImage(const std::string& base64, Image& out, std::string& why);
 bool decodeEmbeddedImage(const std::vector<uint8_t>& bytes, Image& out, std::string& why);
 
-// Strict base64 (padding optional, whitespace skipped). False on any other character.
-bool decodeBase64(const std::string& text, std::vector<uint8_t>& out);
-
 }  // namespace eng

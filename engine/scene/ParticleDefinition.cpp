@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/TextParse.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
@@ -144,7 +145,7 @@ std::optional<ParticleDefinition> ParticleDefinition::fromDictionary(const Plist
     if (const PlistValue* data = f.get("textureImageData")) {
         if (data->type() == PlistValue::Type::Data) {
             d.textureImageData = data->asData();
-        } else if (!data->asString().empty() && !decodeBase64(data->asString(), d.textureImageData)) {
+        } else if (!data->asString().empty() && decodeBase64(data->asString(), d.textureImageData) != Base64Error::None) {
             // The file name may still give the picture, so this is not fatal.
             log::once(LogLevel::Warn, logPrefix(source) + "textureImageData is not base64; ignored");
         }

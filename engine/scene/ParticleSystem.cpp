@@ -1,3 +1,4 @@
+#include "engine/base/Geometry.h"
 #include "engine/scene/ParticleSystem.h"
 
 #include <algorithm>
@@ -9,8 +10,7 @@
 namespace eng {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-float radians(float degrees) { return degrees * kPi / 180.f; }
+float radians(float degrees) { return degreesToRadians(degrees); }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 

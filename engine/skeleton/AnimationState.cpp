@@ -112,9 +112,9 @@ const TrackEntry* AnimationState::current(int track) const {
     return tracks_[track].current.get();
 }
 
-std::string AnimationState::currentName(int track) const {
+std::string_view AnimationState::currentName(int track) const {
     const TrackEntry* e = current(track);
-    return e ? e->name() : std::string();
+    return e ? std::string_view(e->name()) : std::string_view();
 }
 
 size_t AnimationState::queuedCount(int track) const {

@@ -48,7 +48,8 @@ public:
     void apply(Skeleton& skeleton) const;
 
     const TrackEntry* current(int track) const;
-    std::string currentName(int track) const;  // "" when the track is empty
+    // Empty when the track is empty; a view of the animation's own name, valid while the data lives.
+    std::string_view currentName(int track) const;
     size_t queuedCount(int track) const;
     int trackCount() const { return static_cast<int>(tracks_.size()); }
 

@@ -1,3 +1,4 @@
+#include "engine/base/TextParse.h"
 #include "engine/skeleton/Atlas.h"
 
 #include <cctype>
@@ -25,13 +26,9 @@ bool readInts(const std::string& value, std::vector<int>& out) {
     while (std::getline(ss, part, ',')) {
         part = trim(part);
         if (part.empty()) return false;
-        size_t used = 0;
-        try {
-            out.push_back(std::stoi(part, &used));
-        } catch (...) {
-            return false;
-        }
-        if (used != part.size()) return false;
+        int v = 0;
+        if (!parseNumber(part, v)) return false;
+        out.push_back(v);
     }
     return true;
 }

@@ -1,3 +1,4 @@
+#include "engine/base/Geometry.h"
 #include "engine/skeleton/Bone.h"
 
 #include <cmath>
@@ -5,7 +6,7 @@
 namespace eng {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kDegToRad = degreesToRadians(1.0f);
 }
 
 void Bone::setToSetupPose() {

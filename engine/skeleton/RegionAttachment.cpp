@@ -1,3 +1,4 @@
+#include "engine/base/Geometry.h"
 #include "engine/skeleton/RegionAttachment.h"
 
 #include <cmath>
@@ -70,7 +71,7 @@ void RegionAttachment::computeGeometry(const Source& src) {
     float right = left + src.regionWidth * regionScaleX;
     float top = bottom + src.regionHeight * regionScaleY;
 
-    float rad = p.rotation * 3.14159265358979323846f / 180.0f;
+    float rad = degreesToRadians(p.rotation);
     float cs = std::cos(rad), sn = std::sin(rad);
     auto place = [&](float lx, float ly) { return Vec2(lx * cs - ly * sn + p.x, lx * sn + ly * cs + p.y); };
     offsets_[BottomLeft] = place(left, bottom);

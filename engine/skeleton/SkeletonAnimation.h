@@ -31,7 +31,9 @@ public:
     void clearTracks();
     void setTimeScale(float s) { state_->setTimeScale(s); }
     float getTimeScale() const { return state_->timeScale(); }
-    std::string getCurrentAnimationName(int track = 0) const { return state_->currentName(track); }
+    std::string getCurrentAnimationName(int track = 0) const { return std::string(state_->currentName(track)); }
+    // The same without a copy, for readers that look every frame.
+    std::string_view currentAnimationName(int track = 0) const { return state_->currentName(track); }
     float getAnimationDuration(const std::string& name) const { return data().animationDuration(name); }
     std::string firstAnimationName() const { return data().firstAnimationName(); }
 

@@ -1,3 +1,4 @@
+#include "engine/base/TextParse.h"
 #include "engine/skeleton/SkeletonJson.h"
 
 #include <nlohmann/json.hpp>
@@ -23,13 +24,6 @@ std::string text(const Json& obj, const char* key) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return {};
     return it->get<std::string>();
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // "RRGGBBAA" or "RRGGBB".

@@ -20,6 +20,7 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
+#include "game/toolkit/Timing.h"
 
 eng::RefPtr<LanguageSelection> LanguageSelection::create() { return view::build<LanguageSelection>(); }
 
@@ -39,9 +40,7 @@ LanguageSelection* LanguageSelection::openOn(eng::Node* screen, eng::Vec2 positi
     popup->setPosition(position);
     popup->setScale(0);
     screen->addChild(popup.get(), kZOrder, kTag);
-    popup->runAction(eng::Sequence::create({eng::DelayTime::create(static_cast<float>(kGrowDelay)).get(),
-                                            eng::ScaleTo::create(0, 1.0f).get()})
-                         .get());
+    timing::scaleAfter(popup.get(), static_cast<float>(kGrowDelay), 1.0f, 1.0f);
     return popup.get();
 }
 

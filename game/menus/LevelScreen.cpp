@@ -21,6 +21,7 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
+#include "game/toolkit/Timing.h"
 
 LevelScreen::LevelScreen() {
     setKeyBackForm(KeyBackForm::KeepShare);
@@ -135,10 +136,7 @@ void LevelScreen::chooseArea(int choice) {
     sparkle->setPosition(layout::point(level->sparkle.x, level->sparkle.y));
     addChild(sparkle.get(), kSparkleZ);
     levelChoice_ = choice;
-    eng::RefPtr<eng::Sequence> open = eng::Sequence::create(
-        {eng::DelayTime::create(static_cast<float>(kOpenDelay)).get(), eng::CallFunc::create([this] { OpenLevel(); }).get()});
-    open->setTag(kOpenLevelTag);
-    runAction(open.get());
+    timing::after(this, static_cast<float>(kOpenDelay), [this] { OpenLevel(); }, kOpenLevelTag);
     TouchOff();
     demoClass::VEXOPromotion_HideMoreButton();
 }

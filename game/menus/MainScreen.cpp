@@ -21,6 +21,7 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
+#include "game/toolkit/Timing.h"
 
 namespace {
 
@@ -242,8 +243,7 @@ void MainScreen::tapSun() {
     sun_->stopAllActions();
     // Busy until the fade brings it back to 255.
     sun_->setOpacity(kBusy);
-    sun_->runAction(sequence({eng::DelayTime::create(static_cast<float>(kSunBusySeconds)).get(),
-                              eng::FadeIn::create(0.1f).get()}));
+    timing::after(sun_, static_cast<float>(kSunBusySeconds), eng::FadeIn::create(0.1f));
     sun_->setAnimation(0, rng().next32() % 2 == 0 ? "Tap1" : "Tap2", false);
     sun_->addAnimation(0, "Idle", true);
 }
@@ -299,7 +299,7 @@ void MainScreen::pressPlay() {
     sparkle->setPosition(layout::point(503.867004, 975.199463));
     addChild(sparkle.get(), 10000);
     demoClass::VEXOPromotion_HideMoreButton();
-    runAction(sequence({eng::DelayTime::create(1).get(), eng::CallFunc::create([this] { OpenLevelScreen(); }).get()}));
+    timing::after(this, 1, [this] { OpenLevelScreen(); });
 }
 
 void MainScreen::OpenLevelScreen() {

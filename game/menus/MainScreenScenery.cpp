@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
+#include "game/toolkit/Timing.h"
 
 namespace mainscreen {
 
@@ -113,9 +114,7 @@ void addCharacters(eng::Layer& layer, eng::Random& random) {
                                                             layout::point(113.65168, 274.077271), 15);
     if (boy) {
         boy->setScaleX(boy->getScaleX() * kNarrower);
-        boy->runAction(eng::Sequence::create({eng::DelayTime::create(static_cast<float>(kBalloonSeconds)).get(),
-                                              eng::Hide::create().get()})
-                           .get());
+        timing::hideAfter(boy.get(), static_cast<float>(kBalloonSeconds));
     }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/KeyDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -41,11 +40,11 @@ bool Reward_screen::init() {
     addButtons();
     addTitle();
 
-    moveByScreenOffset();
+    // Overlays stay where the panel puts them: moved by the screen-class offset, the close
+    // button would sit half off a tall screen's right edge.
     sendScreenName("Reward_screen");
     // Unlike the level scenes the popup takes the back key at once.
     EnabledKeyBack();
-    scheduleUpdate();
     return true;
 }
 
@@ -141,19 +140,6 @@ void Reward_screen::onKeyBackClicked() {
     if (!Reward_On) return;
     eng::RefPtr<Reward_screen> self(this);
     dismiss();
-}
-
-// Back-key handlers run in the order they were switched on. The level scene under the popup
-// must come first, so that on the press that closes the popup it still sees Reward_On and
-// stays. A level scene whose key came on only after the popup opened (the popup opened in the
-// scene's first seconds) would come after it; the popup then moves itself behind it.
-void Reward_screen::update(float) {
-    if (!isKeypadEnabled() || !isRunning()) return;
-    const std::vector<eng::Layer*>& handlers = eng::Director::get().keyDispatcher().handlers();
-    if (!handlers.empty() && handlers.back() != this) {
-        setKeypadEnabled(false);
-        setKeypadEnabled(true);
-    }
 }
 
 void Reward_screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) { storeTouch(touches); }

@@ -35,7 +35,6 @@ public:
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
     void onKeyBackClicked() override;
-    void update(float dt) override;
 
     // The pieces tests and the panel look at.
     eng::MenuItemImage* coverButton() const { return cover_.get(); }

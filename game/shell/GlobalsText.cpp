@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/base/TextParse.h"
 #include "engine/scene/Layer.h"
 #include "game/shell/Globals.h"
 
@@ -61,10 +62,8 @@ std::optional<std::string> globalAsText(const std::string& name) {
     const std::string prefix = "StickerPos[";
     if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() + 1 && name.back() == ']') {
         int index = -1;
-        const char* first = name.data() + prefix.size();
-        const char* last = name.data() + name.size() - 1;
-        auto r = std::from_chars(first, last, index);
-        if (r.ec == std::errc() && r.ptr == last && index >= 0 && index < static_cast<int>(StickerPos.size())) {
+        const std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - 1);
+        if (!digits.empty() && digits.front() != '+' && digits.front() != '-' && eng::parseNumber(digits, index) && index >= 0 && index < static_cast<int>(StickerPos.size())) {
             const eng::Vec2 p = StickerPos[static_cast<size_t>(index)];
             return text(p.x) + "," + text(p.y);
         }

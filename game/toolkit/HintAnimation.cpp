@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ViewFactory.h"
+#include "game/toolkit/Timing.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void HintAnimation::OneWayHintAnimation(float delay, float fromX, float fromY, f
     hand_->stopAllActions();
     hand_->setRotation(static_cast<float>(rotation_));
     hand_->setPosition(from);
-    hand_->runAction(eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::Show::create().get()}).get());
+    timing::showAfter(hand_.get(), delay);
 
     auto pass = eng::Sequence::create({eng::MoveTo::create(static_cast<float>(moveSeconds), to).get(),
                                        eng::Hide::create().get(), eng::MoveTo::create(0, from).get(),
@@ -189,9 +190,7 @@ void HintAnimation::HideRoundHint() {
 void HintAnimation::startBlinkPicture(eng::Sprite* picture, eng::Vec2 point, float delay) {
     picture->setScale(0);
     picture->stopAllActions();
-    picture->runAction(eng::Sequence::create({eng::DelayTime::create(delay).get(),
-                                              eng::ScaleTo::create(0, layout::x(0.7), layout::y(0.7)).get()})
-                           .get());
+    timing::scaleAfter(picture, delay, layout::x(0.7), layout::y(0.7));
     picture->setRotation(static_cast<float>(rotation_));
     picture->setVisible(true);
     picture->setPosition(point);

@@ -70,9 +70,9 @@ TEST_F(BackKey, EveryEnabledHandlerGetsThePressInTheOrderItsKeyWasSwitchedOn) {
     EXPECT_EQ(log, (Log{"c", "b", "a"}));
 }
 
-// A level whose own handler was switched on before its popup opened runs first for the same
-// press; a popup opened before the level switched its key on runs first instead.
-TEST_F(BackKey, APopupIsCalledAfterHandlersSwitchedOnBeforeIt) {
+// An enclosing layer's handler runs before those of the layers inside it, whichever key came on
+// first, so a level sees its popup still open on the press that closes it.
+TEST_F(BackKey, AnEnclosingLayerIsCalledBeforeTheLayersInsideIt) {
     auto level = layer("level");
     level->setKeypadEnabled(true);
     auto popup = KeyLayer::create("popup", log);
@@ -89,7 +89,38 @@ TEST_F(BackKey, APopupIsCalledAfterHandlersSwitchedOnBeforeIt) {
     h.advance(1);
     level->setKeypadEnabled(true);
     h.back();
-    EXPECT_EQ(log, (Log{"popup", "level"}));
+    EXPECT_EQ(log, (Log{"level", "popup"}));
+}
+
+// Depth decides only between a layer and the layers it encloses; unrelated layers keep the order
+// their keys came on, and a chain switched on inside out still runs outside in.
+TEST_F(BackKey, DepthOrdersOnlyEnclosingLayers) {
+    auto outer = layer("outer");
+    auto middle = layer("middle", outer.get());
+    auto inner = layer("inner", middle.get());
+    auto other = layer("other");
+    auto holder = Node::create();  // a plain node between two handlers changes nothing
+    inner->addChild(holder.get());
+    auto innermost = layer("innermost", holder.get());
+    other->setKeypadEnabled(true);
+    innermost->setKeypadEnabled(true);
+    inner->setKeypadEnabled(true);
+    middle->setKeypadEnabled(true);
+    outer->setKeypadEnabled(true);
+    h.back();
+    EXPECT_EQ(log, (Log{"other", "outer", "middle", "inner", "innermost"}));
+
+    // Siblings inside one layer keep their own switch-on order after their parent.
+    log.clear();
+    scene->removeAllChildren();
+    auto parent = layer("parent");
+    auto second = layer("second", parent.get());
+    auto first = layer("first", parent.get());
+    first->setKeypadEnabled(true);
+    second->setKeypadEnabled(true);
+    parent->setKeypadEnabled(true);
+    h.back();
+    EXPECT_EQ(log, (Log{"parent", "first", "second"}));
 }
 
 TEST_F(BackKey, AHandlerClosedByAnEarlierOneInTheSamePressIsNotCalled) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/TextParse.h"
 #include "engine/io/Inflate.h"
 #include "engine/scene/EmbeddedImage.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 std::vector<uint8_t> bytesOf(const std::string& base64) {
     std::vector<uint8_t> out;
-    EXPECT_TRUE(decodeBase64(base64, out)) << base64;
+    EXPECT_EQ(decodeBase64(base64, out), Base64Error::None) << base64;
     return out;
 }
 std::vector<uint8_t> bytesOfText(const std::string& s) { return {s.begin(), s.end()}; }
@@ -123,17 +124,7 @@ TEST(Inflate, EveryTruncationAndByteFlipIsSafe) {
     }
 }
 
-TEST(EmbeddedImage, Base64IsStrictButSkipsWhitespace) {
-    std::vector<uint8_t> out;
-    EXPECT_TRUE(decodeBase64("aGVs\n bG8=", out));
-    EXPECT_EQ(out, bytesOfText("hello"));
-    EXPECT_TRUE(decodeBase64("aGVsbG8", out)) << "padding is optional";
-    EXPECT_EQ(out, bytesOfText("hello"));
-    for (const char* bad : {"aGVs*G8=", "aGVsbG8=x", "a"}) {
-        EXPECT_FALSE(decodeBase64(bad, out)) << bad;
-        EXPECT_TRUE(out.empty());
-    }
-
+TEST(EmbeddedImage, TextThatIsNoPictureIsRefused) {
     Image img;
     std::string why;
     EXPECT_FALSE(decodeEmbeddedImage(std::string("aGVsbG8="), img, why)) << "hello is no picture";

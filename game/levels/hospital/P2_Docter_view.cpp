@@ -17,6 +17,8 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"
+#include "game/toolkit/SoundGate.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
@@ -34,6 +36,12 @@ bool P2_Docter_view::init() {
     if (!SceneFrame::init()) return false;
     beginLevelBuild();
     scheduleOnce("EntrySound", [this](float) { EntrySound(); }, 1.0);
+
+    // Each rubbing sound repeats at most once per interval while the child keeps rubbing.
+    rollSound_ = SoundGate::create(this, "bandage tape.mp3", 0.39f);
+    bottleSound_ = SoundGate::create(this, "liquid Drop.mp3", 0.39f);
+    cottonSound_ = SoundGate::create(this, "cotton rub.mp3", 0.55f);
+    creamSound_ = SoundGate::create(this, "cream.mp3", 0.31f);
 
     particles_ = ParticleSetup::create();
     if (particles_) addChild(particles_.get(), 1000);
@@ -149,13 +157,9 @@ void P2_Docter_view::tapGirl() {
     girlMarker_->setPosition(kPark);
     closeUp_->setScale(1);
     closeUp_->setPosition(0, 0);
-    plate_->runAction(eng::Sequence::create({eng::DelayTime::create(0.2f).get(),
-                                             eng::MoveTo::create(0.3f, {layout::x(173.639008) - static_cast<float>(I5_Width),
-                                                                        layout::y(244.164658)})
-                                                 .get()})
-                          .get());
-    rest_[Plucker]->runAction(
-        eng::Sequence::create({eng::DelayTime::create(0.2f).get(), eng::ScaleTo::create(0.2f, LayoutScale()).get()}).get());
+    timing::moveAfter(plate_.get(), 0.2f, 0.3f,
+                      {layout::x(173.639008) - static_cast<float>(I5_Width), layout::y(244.164658)});
+    timing::after(rest_[Plucker].get(), 0.2f, eng::ScaleTo::create(0.2f, LayoutScale()));
     legHint_->setVisible(true);
     roomBackground_->setTexture("P2_docter_BG-Ipad.png");
 }
@@ -254,28 +258,10 @@ void P2_Docter_view::hideHints() {
     faceHint_->setVisible(false);
 }
 
-void P2_Docter_view::showLater(eng::Node* node, float delay) {
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::Show::create().get()}).get());
-}
-
-void P2_Docter_view::hideLater(eng::Node* node, float delay) {
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::Hide::create().get()}).get());
-}
-
-void P2_Docter_view::scaleLater(eng::Node* node, float delay, float sx, float sy) {
-    node->runAction(
-        eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::ScaleTo::create(0, sx, sy).get()}).get());
-}
-
-void P2_Docter_view::slideCloseUp(float delay, eng::Vec2 to) {
-    closeUp_->runAction(
-        eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::MoveTo::create(0.5f, to).get()}).get());
-}
+void P2_Docter_view::slideCloseUp(float delay, eng::Vec2 to) { timing::moveAfter(closeUp_.get(), delay, 0.5f, to); }
 
 void P2_Docter_view::faceTargetBack(float delay) {
-    faceTarget_->runAction(eng::Sequence::create({eng::DelayTime::create(delay).get(),
-                                                  eng::MoveTo::create(0, layout::point(kFaceTargetAt.x, kFaceTargetAt.y)).get()})
-                               .get());
+    timing::placeAfter(faceTarget_.get(), delay, layout::point(kFaceTargetAt.x, kFaceTargetAt.y));
 }
 
 // ---------------------------------------------------------------------------------------------

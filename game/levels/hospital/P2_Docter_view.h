@@ -29,6 +29,7 @@ class ParticleSetup;
 class SettingPanel;
 class SkeletonNode;
 class SkeletonSprite;
+class SoundGate;
 
 class P2_Docter_view : public SceneFrame, public CameraOwner, public ShareOverlays {
 public:
@@ -219,9 +220,6 @@ private:
     void burst(eng::Vec2 at);
     void playEffect(const char* file);
     void hideHints();
-    void showLater(eng::Node* node, float delay);
-    void hideLater(eng::Node* node, float delay);
-    void scaleLater(eng::Node* node, float delay, float sx, float sy);
     void slideCloseUp(float delay, eng::Vec2 to);
     void faceTargetBack(float delay);
 
@@ -236,10 +234,6 @@ private:
     bool thornGripped_ = false;
     bool dropGuard_ = false;
     bool plateThornGuard_ = false;
-    bool rollGate_ = false;
-    bool bottleGate_ = false;
-    bool cottonGate_ = false;
-    bool creamGate_ = false;
     int legOintmentCount_ = 0;
     int faceOintmentCount_ = 0;
     int faceCreamCount_ = 0;
@@ -253,6 +247,7 @@ private:
     // Layers and shared children.
     eng::RefPtr<ParticleSetup> particles_;
     eng::RefPtr<SettingPanel> panel_;
+    eng::RefPtr<SoundGate> rollSound_, bottleSound_, cottonSound_, creamSound_;
     eng::RefPtr<eng::Layer> roomLayer_;
     eng::RefPtr<eng::Layer> closeUp_;
     eng::RefPtr<eng::Sprite> roomBackground_;

@@ -11,6 +11,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SoundGate.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
@@ -82,7 +84,7 @@ void P2_Docter_view::markSamples(const std::array<eng::Rect, 15>& rects, std::ar
 // ---------------------------------------------------------------------------------------------
 // Ointment bottle
 
-void P2_Docter_view::bottle_sound_on() { bottleGate_ = false; }
+void P2_Docter_view::bottle_sound_on() { bottleSound_->reopen(); }
 
 void P2_Docter_view::moveBottle(eng::Touch* touch) {
     bottleNozzle_->setPosition(touchPoint_ + design(kBottleNozzle));
@@ -91,11 +93,7 @@ void P2_Docter_view::moveBottle(eng::Touch* touch) {
     if (!onLeg && !nozzle.intersectsRect(faceTarget_->getBoundingBox())) return;
 
     (onLeg ? legArrows_ : faceArrows_)[Bottle]->setPosition(kPark);
-    if (!bottleGate_) {
-        bottleGate_ = true;
-        playEffect("liquid Drop.mp3");
-        scheduleOnce("bottle_sound_on", [this](float) { bottle_sound_on(); }, 0.39);
-    }
+    bottleSound_->play();
     if (onLeg) {
         ++legOintmentCount_;
         stampAlong(legCoverCanvas_.get(), touch, kBottleStamp);
@@ -115,11 +113,11 @@ void P2_Docter_view::bottleLegDone() {
     settingShow();
     tool_ = None;
     hand_[Bottle]->setPosition(layout::point(589.029755, 492.706787));
-    hideLater(hand_[Bottle].get(), 1);
-    showLater(rest_[Bottle].get(), 1);
+    timing::hideAfter(hand_[Bottle].get(), 1);
+    timing::showAfter(rest_[Bottle].get(), 1);
     slideCloseUp(1.5f, kFaceView);
     faceTargetBack(0.8f);
-    showLater(faceHint_.get(), 2.4f);
+    timing::showAfter(faceHint_.get(), 2.4f);
     ointmentDoneLeg_ = true;
     clearRenderTexture_oinment();
     legOintment_->setPosition(kPark);
@@ -144,14 +142,14 @@ void P2_Docter_view::bottleFaceDone() {
     faceOintmentStamp_->setScale(layout::scale(0.9));
     setRenderTexture_face();
     hand_[Bottle]->setPosition(layout::point(426, 256.162140));
-    hideLater(hand_[Bottle].get(), 1);
-    showLater(rest_[Bottle].get(), 1);
+    timing::hideAfter(hand_[Bottle].get(), 1);
+    timing::showAfter(rest_[Bottle].get(), 1);
     plateOutAndBack();
     slideCloseUp(1.5f, {0, 0});
-    scaleLater(rest_[Bottle].get(), 1, 0, 0);
-    scaleLater(rest_[Cotton].get(), 2, POSX(), POSY());
+    timing::scaleAfter(rest_[Bottle].get(), 1, 0, 0);
+    timing::scaleAfter(rest_[Cotton].get(), 2, POSX(), POSY());
     playEffect("THIS WILL REALLY HELP HER .mp3");
-    showLater(legHint_.get(), 2.4f);
+    timing::showAfter(legHint_.get(), 2.4f);
     clearRenderTexture_oinment_face();
     faceOintment_->setPosition(kPark);
     playEffect("Girl_Wonder.mp3");
@@ -161,7 +159,7 @@ void P2_Docter_view::bottleFaceDone() {
 // ---------------------------------------------------------------------------------------------
 // Cotton
 
-void P2_Docter_view::cotturn_sound_call() { cottonGate_ = false; }
+void P2_Docter_view::cotturn_sound_call() { cottonSound_->reopen(); }
 
 void P2_Docter_view::moveCotton(eng::Touch* touch) {
     const eng::Rect cotton = hand_[Cotton]->getBoundingBox();
@@ -173,11 +171,7 @@ void P2_Docter_view::moveCotton(eng::Touch* touch) {
         faceArrows_[Cotton]->setPosition(kPark);
         hideHints();
     }
-    if (!cottonGate_) {
-        cottonGate_ = true;
-        playEffect("cotton rub.mp3");
-        scheduleOnce("cotturn_sound_call", [this](float) { cotturn_sound_call(); }, 0.55);
-    }
+    cottonSound_->play();
     if (onLeg) {
         stampAlong(legWoundCanvas_.get(), touch, kCottonStamp);
         markSamples(legSampleRects(), legSamples_, eraser_->getBoundingBox());
@@ -203,7 +197,7 @@ void P2_Docter_view::cottonLegDone() {
     legWoundCanvas_->clear(kClear);
     cottonDoneLeg_ = true;
     settingShow();
-    showLater(faceHint_.get(), 2.4f);
+    timing::showAfter(faceHint_.get(), 2.4f);
     fillProgress();
 }
 
@@ -219,9 +213,9 @@ void P2_Docter_view::cottonFaceDone() {
     faceOintmentStamp_->setVisible(false);
     faceWoundCanvas_->clear(kClear);
     slideCloseUp(2, {0, 0});
-    scaleLater(rest_[Cotton].get(), 1, 0, 0);
-    scaleLater(rest_[Tube].get(), 2, LayoutScale(), LayoutScale());
-    showLater(legHint_.get(), 2.4f);
+    timing::scaleAfter(rest_[Cotton].get(), 1, 0, 0);
+    timing::scaleAfter(rest_[Tube].get(), 2, LayoutScale(), LayoutScale());
+    timing::showAfter(legHint_.get(), 2.4f);
     clearRenderTexture_oinment();
     playEffect("Girl_Wonder2.mp3");
     fillProgress();
@@ -230,7 +224,7 @@ void P2_Docter_view::cottonFaceDone() {
 // ---------------------------------------------------------------------------------------------
 // Cream tube
 
-void P2_Docter_view::cream_sound_call() { creamGate_ = false; }
+void P2_Docter_view::cream_sound_call() { creamSound_->reopen(); }
 
 void P2_Docter_view::moveTube(eng::Touch* touch) {
     tubeNozzle_->setPosition(touchPoint_ + design(kTubeNozzle));
@@ -241,11 +235,7 @@ void P2_Docter_view::moveTube(eng::Touch* touch) {
     const bool onLeg = !creamDoneLeg_ && nozzle.intersectsRect(legTarget_->getBoundingBox());
     if (!onLeg && !nozzle.intersectsRect(faceTarget_->getBoundingBox())) return;
 
-    if (!creamGate_) {
-        creamGate_ = true;
-        playEffect("cream.mp3");
-        scheduleOnce("cream_sound_call", [this](float) { cream_sound_call(); }, 0.31);
-    }
+    creamSound_->play();
     if (onLeg) {
         legCream_->setScale(1);
         legArrows_[Tube]->setPosition(kPark);
@@ -270,12 +260,12 @@ void P2_Docter_view::tubeLegDone() {
     playEffect("cream.mp3");
     legCream_->runAction(eng::ScaleTo::create(1, 1).get());
     tool_ = None;
-    hideLater(hand_[Tube].get(), 1);
-    showLater(rest_[Tube].get(), 1);
+    timing::hideAfter(hand_[Tube].get(), 1);
+    timing::showAfter(rest_[Tube].get(), 1);
     slideCloseUp(1.5f, kFaceView);
     faceTargetBack(0.8f);
     legTarget_->setPosition(kPark);
-    showLater(faceHint_.get(), 2.4f);
+    timing::showAfter(faceHint_.get(), 2.4f);
     creamDoneLeg_ = true;
     clearRenderTexture_oinment();
     clearRenderTexture_oinment_face();
@@ -289,13 +279,13 @@ void P2_Docter_view::tubeFaceDone() {
     hand_[Tube]->setRotation(30);
     hand_[Tube]->setPosition(layout::point(433, 278.130463));
     tool_ = None;
-    hideLater(hand_[Tube].get(), 1);
-    showLater(rest_[Tube].get(), 1);
+    timing::hideAfter(hand_[Tube].get(), 1);
+    timing::showAfter(rest_[Tube].get(), 1);
     plateOutAndBack();
     slideCloseUp(1.5f, {0, 0});
-    scaleLater(rest_[Tube].get(), 1, 0, 0);
-    scaleLater(rest_[Roll].get(), 2.4f, LayoutScale(), LayoutScale());
-    showLater(legHint_.get(), 2.4f);
+    timing::scaleAfter(rest_[Tube].get(), 1, 0, 0);
+    timing::scaleAfter(rest_[Roll].get(), 2.4f, LayoutScale(), LayoutScale());
+    timing::showAfter(legHint_.get(), 2.4f);
     clearRenderTexture_oinment_face();
     settingShow();
     playEffect("Girl_Wonder2.mp3");

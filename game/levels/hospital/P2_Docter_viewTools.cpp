@@ -7,6 +7,8 @@
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SoundGate.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
@@ -65,9 +67,9 @@ void P2_Docter_view::pluckerDone() {
     pluckerTip_->setScale(0);
     rest_[Plucker]->setPosition(kPark);
     tool_ = None;
-    for (int i = 1; i <= 4; ++i) hideLater(plateThorns_[i].get(), 1);
-    scaleLater(rest_[Bottle].get(), 2.4f, POSX(), POSY());
-    showLater(legHint_.get(), 2.4f);
+    for (int i = 1; i <= 4; ++i) timing::hideAfter(plateThorns_[i].get(), 1);
+    timing::scaleAfter(rest_[Bottle].get(), 2.4f, POSX(), POSY());
+    timing::showAfter(legHint_.get(), 2.4f);
     playEffect("Girl_Happy2.mp3");
 }
 
@@ -98,7 +100,7 @@ void P2_Docter_view::girlHappy() {
     }
 }
 
-void P2_Docter_view::facia_sound_call() { rollGate_ = false; }
+void P2_Docter_view::facia_sound_call() { rollSound_->reopen(); }
 
 void P2_Docter_view::moveRoll() {
     if (hand_[Roll]->getBoundingBox().intersectsRect(legTarget_->getBoundingBox())) {
@@ -106,25 +108,21 @@ void P2_Docter_view::moveRoll() {
         const float now = bandage_->getPercentage();
         // Not stopped first: overlapping runs are what make a rub of a few moves fill it.
         bandage_->runAction(eng::ProgressFromTo::create(0.3f, now, now + 33.33f).get());
-        if (!rollGate_) {
-            rollGate_ = true;
-            playEffect("bandage tape.mp3");
-            scheduleOnce("facia_sound_call", [this](float) { facia_sound_call(); }, 0.39);
-        }
+        rollSound_->play();
     }
     if (bandage_->getPercentage() <= 99) return;
 
     tool_ = None;
     settingShow();
-    hideLater(hand_[Roll].get(), 1);
-    showLater(rest_[Roll].get(), 1);
+    timing::hideAfter(hand_[Roll].get(), 1);
+    timing::showAfter(rest_[Roll].get(), 1);
     legCream_->CanUpdatePosition(false);
     legCream_->setPosition(kPark);
     burst(legTarget_->getPosition());
-    scaleLater(rest_[Roll].get(), 1, 0, 0);
+    timing::scaleAfter(rest_[Roll].get(), 1, 0, 0);
     slideCloseUp(1.5f, kFaceView);
-    scaleLater(rest_[Plaster].get(), 2, LayoutScale(), LayoutScale());
-    showLater(faceHint_.get(), 2.4f);
+    timing::scaleAfter(rest_[Plaster].get(), 2, LayoutScale(), LayoutScale());
+    timing::showAfter(faceHint_.get(), 2.4f);
     legWound2_->setPosition(kPark);
     fillProgress();
 }

@@ -76,7 +76,7 @@ void SkeletonSprite::update(float) {
         if (canUpdatePosition_) setPosition(bone_->worldX() + offset_.x, bone_->worldY() + offset_.y);
     }
     if (!forcedVisibility_ && !excludedAnimations_.empty()) {
-        std::string current = skeleton->getCurrentAnimationName(0);
+        const std::string_view current = skeleton->currentAnimationName(0);
         if (!current.empty())
             setVisible(std::find(excludedAnimations_.begin(), excludedAnimations_.end(), current) ==
                        excludedAnimations_.end());

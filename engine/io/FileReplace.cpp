@@ -1,0 +1,63 @@
+#include "engine/io/FileReplace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace eng {
+namespace {
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; failure only weakens durability, so it is not an error.
+void syncDirectoryOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileReplaceResult replaceFile(const std::string& path, const void* data, size_t size,
+                              const FileReplaceOptions& options) {
+    using Stage = FileReplaceResult::Stage;
+    const std::string tmp = options.tempPath.empty() ? path + ".tmp" : options.tempPath;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return {Stage::Create, errno};
+    bool ok = writeAll(fd, static_cast<const char*>(data), size) && (!options.durable || ::fsync(fd) == 0);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return {Stage::Write, err};
+    }
+    if (options.beforeRename && !options.beforeRename()) return {Stage::Stopped, 0};
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        return {Stage::Rename, err};
+    }
+    if (options.durable) syncDirectoryOf(path);
+    return {};
+}
+
+}  // namespace eng
