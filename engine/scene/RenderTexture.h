@@ -18,7 +18,7 @@ class RenderTexture : public Node {
 public:
     RenderTexture();
     ~RenderTexture() override;
-    static RefPtr<RenderTexture> create(int width, int height);
+    [[nodiscard]] static RefPtr<RenderTexture> create(int width, int height);
 
     void begin();
     void beginWithClear(Color4B color);

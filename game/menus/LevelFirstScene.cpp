@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/menus/StickerView.h"
 #include "game/levels/hospital/P2_Docter_view.h"
+#include "game/levels/kitchen/ToastBreadView.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ SceneMaker makerFor(int32_t runningView) {
         case 1: return &P2_Docter_view::scene;  // Hospital
         case 2: return nullptr;  // Clean Desk: Desk_CleanUp_View
         case 3: return &StickerView::scene;  // Stickers
-        case 4: return nullptr;  // Kitchen: ToastBreadView
+        case 4: return &ToastBreadView::scene;  // Kitchen
         case 5: return nullptr;  // Tea Party: DustRemoveView
         default: return nullptr;
     }

@@ -36,8 +36,8 @@ class P2_Docter_view : public LevelScene, public CameraOwner, public ShareOverla
 public:
     P2_Docter_view();
     ~P2_Docter_view() override;
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<P2_Docter_view> create();
+    [[nodiscard]] static eng::RefPtr<eng::Scene> scene();
+    [[nodiscard]] static eng::RefPtr<P2_Docter_view> create();
     bool init() override;
 
     // The tool in hand.
