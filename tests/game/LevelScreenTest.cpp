@@ -29,6 +29,12 @@ using Kind = eng::RecordingAudioEngine::Event::Kind;
 class StubLevel : public eng::Layer {};
 
 // The level screen with every level available, recording which ones it was asked for.
+// A map whose every level fails to build its first scene.
+class LevelScreenWithoutLevels : public LevelScreen {
+protected:
+    eng::RefPtr<eng::Scene> firstSceneOf(int32_t) override { return nullptr; }
+};
+
 class LevelScreenWithLevels : public LevelScreen {
 public:
     std::vector<int32_t> asked;
@@ -265,7 +271,7 @@ TEST_F(LevelScreenTest, TouchOnAnAreaEdgeChoosesNothing) {
 // With no scene for the level yet, the level is set, the map logs it and takes touches again.
 TEST_F(LevelScreenTest, LevelWithoutSceneStaysOnTheMap) {
     shelltest::LogCapture log;
-    LevelScreen* screen = show();
+    LevelScreen* screen = show<LevelScreenWithoutLevels>();
     ASSERT_NE(screen, nullptr);
     h.tap(kCleanDesk);
     h.advance(1.6);
