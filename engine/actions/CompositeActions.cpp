@@ -17,9 +17,9 @@ static RefPtr<T> cloneAs(const RefPtr<FiniteTimeAction>& a) {
 
 // ---- Sequence ----
 
-RefPtr<Sequence> Sequence::create(std::initializer_list<FiniteTimeAction*> steps) {
+RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>> steps) {
     std::vector<RefPtr<FiniteTimeAction>> v;
-    for (auto* s : steps) v.emplace_back(s);
+    for (const auto& s : steps) v.push_back(s);
     return create(v);
 }
 
@@ -101,9 +101,9 @@ RefPtr<Action> Sequence::reverse() const {
 
 // ---- Spawn ----
 
-RefPtr<Spawn> Spawn::create(std::initializer_list<FiniteTimeAction*> children) {
+RefPtr<Spawn> Spawn::create(std::initializer_list<RefPtr<FiniteTimeAction>> children) {
     std::vector<RefPtr<FiniteTimeAction>> v;
-    for (auto* c : children) v.emplace_back(c);
+    for (const auto& c : children) v.push_back(c);
     return create(v);
 }
 
@@ -161,11 +161,11 @@ RefPtr<Action> Spawn::clone() const {
 
 // ---- Repeat ----
 
-RefPtr<Repeat> Repeat::create(FiniteTimeAction* inner, uint32_t times) {
+RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> inner, uint32_t times) {
     auto r = make<Repeat>();
-    r->inner_ = inner;
-    r->times_ = times;
     r->setDuration(inner ? inner->getDuration() * double(times) : 0);
+    r->inner_ = std::move(inner);
+    r->times_ = times;
     return r;
 }
 
@@ -216,14 +216,14 @@ void Repeat::stop() {
 }
 
 RefPtr<Action> Repeat::clone() const {
-    return create(inner_ ? cloneAs<FiniteTimeAction>(inner_).get() : nullptr, times_);
+    return create(inner_ ? cloneAs<FiniteTimeAction>(inner_) : nullptr, times_);
 }
 
 // ---- RepeatForever ----
 
-RefPtr<RepeatForever> RepeatForever::create(ActionInterval* inner) {
+RefPtr<RepeatForever> RepeatForever::create(RefPtr<ActionInterval> inner) {
     auto r = make<RepeatForever>();
-    r->inner_ = inner;
+    r->inner_ = std::move(inner);
     return r;
 }
 

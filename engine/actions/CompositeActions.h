@@ -13,8 +13,8 @@ namespace eng {
 // whole at its first step.
 class Sequence : public ActionInterval {
 public:
-    static RefPtr<Sequence> create(std::initializer_list<FiniteTimeAction*> steps);
-    static RefPtr<Sequence> create(const std::vector<RefPtr<FiniteTimeAction>>& steps);
+    [[nodiscard]] static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> steps);
+    [[nodiscard]] static RefPtr<Sequence> create(const std::vector<RefPtr<FiniteTimeAction>>& steps);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     void stop() override;
@@ -32,8 +32,8 @@ private:
 // Runs its children together; shorter ones wait at their end.
 class Spawn : public ActionInterval {
 public:
-    static RefPtr<Spawn> create(std::initializer_list<FiniteTimeAction*> children);
-    static RefPtr<Spawn> create(const std::vector<RefPtr<FiniteTimeAction>>& children);
+    [[nodiscard]] static RefPtr<Spawn> create(std::initializer_list<RefPtr<FiniteTimeAction>> children);
+    [[nodiscard]] static RefPtr<Spawn> create(const std::vector<RefPtr<FiniteTimeAction>>& children);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     void stop() override;
@@ -49,7 +49,7 @@ private:
 // the time inside the current pass separately, so long repeats keep exact inner timing.
 class Repeat : public ActionInterval {
 public:
-    static RefPtr<Repeat> create(FiniteTimeAction* inner, uint32_t times);
+    [[nodiscard]] static RefPtr<Repeat> create(RefPtr<FiniteTimeAction> inner, uint32_t times);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     void stop() override;
@@ -66,7 +66,7 @@ private:
 
 class RepeatForever : public Action {
 public:
-    static RefPtr<RepeatForever> create(ActionInterval* inner);
+    [[nodiscard]] static RefPtr<RepeatForever> create(RefPtr<ActionInterval> inner);
     void startWithTarget(Node* t) override;
     void step(float dt) override;
     void stop() override;

@@ -52,12 +52,12 @@ double elasticOut(double t, double p) {
 }
 }  // namespace ease
 
-RefPtr<EaseAction> EaseAction::create(Curve curve, ActionInterval* inner, double period) {
+RefPtr<EaseAction> EaseAction::create(Curve curve, RefPtr<ActionInterval> inner, double period) {
     auto e = make<EaseAction>();
     e->curve_ = curve;
-    e->inner_ = inner;
     e->period_ = period;
     e->setDuration(inner ? inner->getDuration() : 0);
+    e->inner_ = std::move(inner);
     return e;
 }
 

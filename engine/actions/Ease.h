@@ -18,7 +18,7 @@ double elasticOut(double t, double period = 0.3);
 class EaseAction : public ActionInterval {
 public:
     enum class Curve { BackIn, BackOut, BackInOut, BounceIn, BounceOut, BounceInOut, ElasticOut };
-    static RefPtr<EaseAction> create(Curve curve, ActionInterval* inner, double period = 0.3);
+    [[nodiscard]] static RefPtr<EaseAction> create(Curve curve, RefPtr<ActionInterval> inner, double period = 0.3);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     void stop() override;
@@ -31,13 +31,13 @@ private:
     RefPtr<ActionInterval> inner_;
 };
 
-inline RefPtr<EaseAction> EaseBackIn(ActionInterval* a) { return EaseAction::create(EaseAction::Curve::BackIn, a); }
-inline RefPtr<EaseAction> EaseBackOut(ActionInterval* a) { return EaseAction::create(EaseAction::Curve::BackOut, a); }
-inline RefPtr<EaseAction> EaseBackInOut(ActionInterval* a) { return EaseAction::create(EaseAction::Curve::BackInOut, a); }
-inline RefPtr<EaseAction> EaseBounceIn(ActionInterval* a) { return EaseAction::create(EaseAction::Curve::BounceIn, a); }
-inline RefPtr<EaseAction> EaseBounceOut(ActionInterval* a) { return EaseAction::create(EaseAction::Curve::BounceOut, a); }
-inline RefPtr<EaseAction> EaseBounceInOut(ActionInterval* a) { return EaseAction::create(EaseAction::Curve::BounceInOut, a); }
-inline RefPtr<EaseAction> EaseElasticOut(ActionInterval* a, double period = 0.3) {
+[[nodiscard]] inline RefPtr<EaseAction> EaseBackIn(RefPtr<ActionInterval> a) { return EaseAction::create(EaseAction::Curve::BackIn, a); }
+[[nodiscard]] inline RefPtr<EaseAction> EaseBackOut(RefPtr<ActionInterval> a) { return EaseAction::create(EaseAction::Curve::BackOut, a); }
+[[nodiscard]] inline RefPtr<EaseAction> EaseBackInOut(RefPtr<ActionInterval> a) { return EaseAction::create(EaseAction::Curve::BackInOut, a); }
+[[nodiscard]] inline RefPtr<EaseAction> EaseBounceIn(RefPtr<ActionInterval> a) { return EaseAction::create(EaseAction::Curve::BounceIn, a); }
+[[nodiscard]] inline RefPtr<EaseAction> EaseBounceOut(RefPtr<ActionInterval> a) { return EaseAction::create(EaseAction::Curve::BounceOut, a); }
+[[nodiscard]] inline RefPtr<EaseAction> EaseBounceInOut(RefPtr<ActionInterval> a) { return EaseAction::create(EaseAction::Curve::BounceInOut, a); }
+[[nodiscard]] inline RefPtr<EaseAction> EaseElasticOut(RefPtr<ActionInterval> a, double period = 0.3) {
     return EaseAction::create(EaseAction::Curve::ElasticOut, a, period);
 }
 

@@ -8,21 +8,21 @@ namespace eng {
 
 class Show : public ActionInstant {
 public:
-    static RefPtr<Show> create() { return make<Show>(); }
+    [[nodiscard]] static RefPtr<Show> create() { return make<Show>(); }
     void update(double) override;
     RefPtr<Action> clone() const override { return create(); }
 };
 
 class Hide : public ActionInstant {
 public:
-    static RefPtr<Hide> create() { return make<Hide>(); }
+    [[nodiscard]] static RefPtr<Hide> create() { return make<Hide>(); }
     void update(double) override;
     RefPtr<Action> clone() const override { return create(); }
 };
 
 class Place : public ActionInstant {
 public:
-    static RefPtr<Place> create(Vec2 p);
+    [[nodiscard]] static RefPtr<Place> create(Vec2 p);
     void update(double) override;
     RefPtr<Action> clone() const override { return create(pos_); }
 
@@ -34,7 +34,7 @@ private:
 // the node or replace the scene.
 class CallFunc : public ActionInstant {
 public:
-    static RefPtr<CallFunc> create(std::function<void()> fn);
+    [[nodiscard]] static RefPtr<CallFunc> create(std::function<void()> fn);
     void update(double) override;
     RefPtr<Action> clone() const override { return create(fn_); }
 
@@ -44,7 +44,7 @@ private:
 
 class CallFuncN : public ActionInstant {
 public:
-    static RefPtr<CallFuncN> create(std::function<void(Node*)> fn);
+    [[nodiscard]] static RefPtr<CallFuncN> create(std::function<void(Node*)> fn);
     void update(double) override;
     RefPtr<Action> clone() const override { return create(fn_); }
 
@@ -54,7 +54,7 @@ private:
 
 class RemoveSelf : public ActionInstant {
 public:
-    static RefPtr<RemoveSelf> create(bool cleanup = true);
+    [[nodiscard]] static RefPtr<RemoveSelf> create(bool cleanup = true);
     void update(double) override;
     RefPtr<Action> clone() const override { return create(cleanup_); }
 

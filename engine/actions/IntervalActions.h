@@ -12,7 +12,7 @@ namespace eng {
 // last step to the start point, so simultaneous moves and jumps add up.
 class MoveBy : public ActionInterval {
 public:
-    static RefPtr<MoveBy> create(float d, Vec2 delta);
+    [[nodiscard]] static RefPtr<MoveBy> create(float d, Vec2 delta);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), delta_); }
@@ -24,7 +24,7 @@ protected:
 
 class MoveTo : public MoveBy {
 public:
-    static RefPtr<MoveTo> create(float d, Vec2 end);
+    [[nodiscard]] static RefPtr<MoveTo> create(float d, Vec2 end);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), end_); }
@@ -37,7 +37,7 @@ private:
 // pos = start + delta*t + (0, height*4f(1-f)) with f = frac(t*jumps).
 class JumpBy : public ActionInterval {
 public:
-    static RefPtr<JumpBy> create(float d, Vec2 delta, float height, int jumps);
+    [[nodiscard]] static RefPtr<JumpBy> create(float d, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), delta_, height_, jumps_); }
@@ -51,7 +51,7 @@ protected:
 
 class JumpTo : public JumpBy {
 public:
-    static RefPtr<JumpTo> create(float d, Vec2 end, float height, int jumps);
+    [[nodiscard]] static RefPtr<JumpTo> create(float d, Vec2 end, float height, int jumps);
     void startWithTarget(Node* t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), end_, height_, jumps_); }
     RefPtr<Action> reverse() const override { return nullptr; }
@@ -63,8 +63,8 @@ private:
 // Ends exactly on the target scale.
 class ScaleTo : public ActionInterval {
 public:
-    static RefPtr<ScaleTo> create(float d, float s) { return create(d, s, s); }
-    static RefPtr<ScaleTo> create(float d, float sx, float sy);
+    [[nodiscard]] static RefPtr<ScaleTo> create(float d, float s) { return create(d, s, s); }
+    [[nodiscard]] static RefPtr<ScaleTo> create(float d, float sx, float sy);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), endX_, endY_); }
@@ -76,7 +76,7 @@ private:
 // Turns the short way round.
 class RotateTo : public ActionInterval {
 public:
-    static RefPtr<RotateTo> create(float d, float angle);
+    [[nodiscard]] static RefPtr<RotateTo> create(float d, float angle);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), end_); }
@@ -87,7 +87,7 @@ private:
 
 class RotateBy : public ActionInterval {
 public:
-    static RefPtr<RotateBy> create(float d, float angle);
+    [[nodiscard]] static RefPtr<RotateBy> create(float d, float angle);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), angle_); }
@@ -100,7 +100,7 @@ private:
 // Fades start from the current opacity and end exactly on their target.
 class FadeTo : public ActionInterval {
 public:
-    static RefPtr<FadeTo> create(float d, uint8_t opacity);
+    [[nodiscard]] static RefPtr<FadeTo> create(float d, uint8_t opacity);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), to_); }
@@ -111,20 +111,20 @@ protected:
 
 class FadeIn : public FadeTo {
 public:
-    static RefPtr<FadeIn> create(float d);
+    [[nodiscard]] static RefPtr<FadeIn> create(float d);
     RefPtr<Action> clone() const override { return create(float(duration_)); }
 };
 
 class FadeOut : public FadeTo {
 public:
-    static RefPtr<FadeOut> create(float d);
+    [[nodiscard]] static RefPtr<FadeOut> create(float d);
     RefPtr<Action> clone() const override { return create(float(duration_)); }
 };
 
 // Toggles visibility `times` times over its length; puts the original state back when it stops.
 class Blink : public ActionInterval {
 public:
-    static RefPtr<Blink> create(float d, int times);
+    [[nodiscard]] static RefPtr<Blink> create(float d, int times);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     void stop() override;
@@ -137,7 +137,7 @@ private:
 
 class DelayTime : public ActionInterval {
 public:
-    static RefPtr<DelayTime> create(float d);
+    [[nodiscard]] static RefPtr<DelayTime> create(float d);
     void update(double) override {}
     RefPtr<Action> clone() const override { return create(float(duration_)); }
     RefPtr<Action> reverse() const override { return create(float(duration_)); }
@@ -147,7 +147,7 @@ public:
 // back at the end.
 class Animate : public ActionInterval {
 public:
-    static RefPtr<Animate> create(const std::vector<std::string>& files, float delayPerFrame, int loops = 1);
+    [[nodiscard]] static RefPtr<Animate> create(const std::vector<std::string>& files, float delayPerFrame, int loops = 1);
     void startWithTarget(Node* t) override;
     void update(double t) override;
     RefPtr<Action> clone() const override;
@@ -163,7 +163,7 @@ private:
 // Drives a progress display's percentage.
 class ProgressFromTo : public ActionInterval {
 public:
-    static RefPtr<ProgressFromTo> create(float d, float from, float to);
+    [[nodiscard]] static RefPtr<ProgressFromTo> create(float d, float from, float to);
     void update(double t) override;
     RefPtr<Action> clone() const override { return create(float(duration_), from_, to_); }
     RefPtr<Action> reverse() const override { return create(float(duration_), to_, from_); }

@@ -100,7 +100,7 @@ Vec2 Director::convertToUI(Vec2 design) const {
 
 // ---- scenes ----
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(RefPtr<Scene> scene) {
     if (!scene) {
         log::error("runWithScene: no scene");
         return;
@@ -114,7 +114,7 @@ void Director::runWithScene(Scene* scene) {
     scene->onEnterTransitionDidFinish();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(RefPtr<Scene> scene) {
     if (!scene) {
         log::error("replaceScene: no scene (the scene failed to build)");
         return;
@@ -122,7 +122,7 @@ void Director::replaceScene(Scene* scene) {
     pending_.push_back({Pending::Op::Replace, scene});
 }
 
-void Director::pushScene(Scene* scene) {
+void Director::pushScene(RefPtr<Scene> scene) {
     if (!scene) {
         log::error("pushScene: no scene");
         return;

@@ -53,9 +53,9 @@ public:
     void setDisplayStats(bool on) { stats_ = on; }
 
     // Scenes. Changes take effect in the frame loop, after the timers of the current frame.
-    void runWithScene(Scene* scene);
-    void replaceScene(Scene* scene);
-    void pushScene(Scene* scene);
+    void runWithScene(RefPtr<Scene> scene);
+    void replaceScene(RefPtr<Scene> scene);
+    void pushScene(RefPtr<Scene> scene);
     void popScene();
     // Drops every scene under the running one, once the changes asked for before it are done
     // (after a replace through a transition: once that transition ends). A scene that left

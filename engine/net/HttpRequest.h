@@ -16,7 +16,7 @@ class HttpRequest : public Ref {
 public:
     using Callback = std::function<void(HttpClient& sender, HttpRequest& request, const HttpResponse& response)>;
 
-    static RefPtr<HttpRequest> create() { return make<HttpRequest>(); }
+    [[nodiscard]] static RefPtr<HttpRequest> create() { return make<HttpRequest>(); }
 
     void setUrl(std::string url) { url_ = std::move(url); }
     const std::string& getUrl() const { return url_; }

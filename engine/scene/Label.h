@@ -12,7 +12,7 @@ class Label : public Node {
 public:
     Label();
     // `font` is an asset name ("fonts/cars.ttf") or a path. A zero dimension fits the text.
-    static RefPtr<Label> createWithTTF(const std::string& text, const std::string& font, float size,
+    [[nodiscard]] static RefPtr<Label> createWithTTF(const std::string& text, const std::string& font, float size,
                                        Size dimensions = {0, 0}, TextHAlign h = TextHAlign::Center,
                                        TextVAlign v = TextVAlign::Center);
 

@@ -12,7 +12,7 @@ class Layer : public Node {
 public:
     Layer();
     ~Layer() override;
-    static RefPtr<Layer> create();
+    [[nodiscard]] static RefPtr<Layer> create();
 
     // Switching on when already on does nothing.
     virtual void setTouchEnabled(bool on);

@@ -9,7 +9,7 @@ Menu::Menu() {
 
 RefPtr<Menu> Menu::create() { return make<Menu>(); }
 
-RefPtr<Menu> Menu::create(MenuItemImage* item) {
+RefPtr<Menu> Menu::create(RefPtr<MenuItemImage> item) {
     auto m = create();
     if (item) m->addChild(item);
     return m;

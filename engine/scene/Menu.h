@@ -10,8 +10,8 @@ namespace eng {
 class Menu : public Layer {
 public:
     Menu();
-    static RefPtr<Menu> create();
-    static RefPtr<Menu> create(MenuItemImage* item);
+    [[nodiscard]] static RefPtr<Menu> create();
+    [[nodiscard]] static RefPtr<Menu> create(RefPtr<MenuItemImage> item);
 
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }

@@ -13,7 +13,7 @@ public:
     using Callback = std::function<void(Node* sender)>;
 
     MenuItemImage();
-    static RefPtr<MenuItemImage> create(const std::string& normal, const std::string& pressed, Callback cb);
+    [[nodiscard]] static RefPtr<MenuItemImage> create(const std::string& normal, const std::string& pressed, Callback cb);
 
     void setNormalImage(const std::string& file);
     void setSelectedImage(const std::string& file);

@@ -25,7 +25,7 @@ public:
     };
 
     MotionStreak();
-    static RefPtr<MotionStreak> create(float fadeSeconds, float minSegment, float strokeWidth, Color3B color,
+    [[nodiscard]] static RefPtr<MotionStreak> create(float fadeSeconds, float minSegment, float strokeWidth, Color3B color,
                                        const std::string& textureFile);
 
     // Forgets every point; the next frame starts a new trail at the current position.

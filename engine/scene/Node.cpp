@@ -52,15 +52,18 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore
 
 // ---- tree ----
 
-void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
-
-void Node::addChild(Node* child, int z, int tag) {
-    if (!child) return;
-    child->tag_ = tag;
-    addChild(child, z);
+void Node::addChild(RefPtr<Node> child) {
+    int z = child ? child->z_ : 0;
+    addChild(std::move(child), z);
 }
 
-void Node::addChild(Node* child, int z) {
+void Node::addChild(RefPtr<Node> child, int z, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    addChild(std::move(child), z);
+}
+
+void Node::addChild(RefPtr<Node> child, int z) {
     if (!child) {
         log::warn("addChild: null child ignored");
         return;
@@ -69,7 +72,7 @@ void Node::addChild(Node* child, int z) {
         log::warn("addChild: node already has a parent; ignored");
         return;
     }
-    insertChild(child, z);
+    insertChild(child.get(), z);
     if (running_) child->onEnter();
 }
 
@@ -164,16 +167,17 @@ Rect Node::getBoundingBox() const {
 
 // ---- actions ----
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(RefPtr<Action> action) {
     if (!action) {
         log::warn("runAction: null action ignored");
         return nullptr;
     }
     Director& d = Director::get();
-    actions_.push_back({RefPtr<Action>(action), d.pass(), false});
+    Action* raw = action.get();
+    actions_.push_back({std::move(action), d.pass(), false});
     d.actionManager().add(this);
-    action->startWithTarget(this);
-    return action;
+    raw->startWithTarget(this);
+    return raw;
 }
 
 void Node::stopAllActions() {

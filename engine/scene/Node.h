@@ -39,7 +39,7 @@ class Node : public Ref {
 public:
     Node();
     ~Node() override;
-    static RefPtr<Node> create();
+    [[nodiscard]] static RefPtr<Node> create();
 
     // Class name for logs and scenario checks ("MainScreen"): the dynamic type, demangled,
     // without namespaces.
@@ -85,9 +85,11 @@ public:
     const std::string& getName() const { return name_; }
 
     // Tree.
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
+    // The parent shares ownership of its children; a raw pointer converts for a node that is
+    // already owned elsewhere.
+    void addChild(RefPtr<Node> child);
+    void addChild(RefPtr<Node> child, int z);
+    void addChild(RefPtr<Node> child, int z, int tag);
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
@@ -115,7 +117,7 @@ public:
     virtual Rect getBoundingBox() const;
 
     // Actions. "Runs an action" is getNumberOfRunningActions() > 0.
-    Action* runAction(Action* action);
+    Action* runAction(RefPtr<Action> action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);

@@ -23,8 +23,8 @@ namespace eng {
 class ParticleSystem : public Node {
 public:
     ParticleSystem();
-    static RefPtr<ParticleSystem> create(const std::string& plistFile);
-    static RefPtr<ParticleSystem> createWithDefinition(ParticleDefinition definition);
+    [[nodiscard]] static RefPtr<ParticleSystem> create(const std::string& plistFile);
+    [[nodiscard]] static RefPtr<ParticleSystem> createWithDefinition(ParticleDefinition definition);
 
     // No new particles; live ones run out their lives.
     void stopSystem();

@@ -8,7 +8,7 @@ namespace eng {
 
 ProgressTimer::ProgressTimer() { setAnchorPoint({0.5f, 0.5f}); }
 
-RefPtr<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
+RefPtr<ProgressTimer> ProgressTimer::create(RefPtr<Sprite> sprite) {
     auto p = make<ProgressTimer>();
     p->sprite_ = sprite;
     if (sprite) p->setContentSize(sprite->getContentSize());

@@ -9,7 +9,7 @@ class ProgressTimer : public Node {
 public:
     enum class Type { Bar };
     ProgressTimer();
-    static RefPtr<ProgressTimer> create(Sprite* sprite);
+    [[nodiscard]] static RefPtr<ProgressTimer> create(RefPtr<Sprite> sprite);
 
     void setType(Type t) { type_ = t; }
     Type getType() const { return type_; }

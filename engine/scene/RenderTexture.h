@@ -18,7 +18,7 @@ class RenderTexture : public Node {
 public:
     RenderTexture();
     ~RenderTexture() override;
-    static RefPtr<RenderTexture> create(int width, int height);
+    [[nodiscard]] static RefPtr<RenderTexture> create(int width, int height);
 
     void begin();
     void beginWithClear(Color4B color);
@@ -35,6 +35,11 @@ public:
     // Writes a PNG into the writable directory (or to an absolute path). False and a log line
     // when it cannot be written.
     bool saveToFile(const std::string& name);
+
+protected:
+    // Gives the canvas its texture and sprite: create() runs it, and so do the factories of
+    // canvases derived from this one.
+    void initCanvas(int width, int height);
 
 private:
     RefPtr<Texture> texture_;

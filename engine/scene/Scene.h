@@ -8,7 +8,7 @@ namespace eng {
 class Scene : public Node {
 public:
     Scene();
-    static RefPtr<Scene> create();
+    [[nodiscard]] static RefPtr<Scene> create();
 };
 
 }  // namespace eng

@@ -11,9 +11,9 @@ namespace eng {
 class Sprite : public Node {
 public:
     Sprite();
-    static RefPtr<Sprite> create(const std::string& file);
-    static RefPtr<Sprite> createWithTexture(Texture* texture);
-    static RefPtr<Sprite> createWithTexture(Texture* texture, const Rect& rect);
+    [[nodiscard]] static RefPtr<Sprite> create(const std::string& file);
+    [[nodiscard]] static RefPtr<Sprite> createWithTexture(Texture* texture);
+    [[nodiscard]] static RefPtr<Sprite> createWithTexture(Texture* texture, const Rect& rect);
 
     // Shows another picture; the rect and content size follow the new picture.
     bool setTexture(const std::string& file);

@@ -18,7 +18,7 @@ public:
     static constexpr size_t kDefaultCapacity = 29;
 
     SpriteBatchNode();
-    static RefPtr<SpriteBatchNode> create(const std::string& file, size_t capacity = kDefaultCapacity);
+    [[nodiscard]] static RefPtr<SpriteBatchNode> create(const std::string& file, size_t capacity = kDefaultCapacity);
 
     Texture* getTexture() const { return texture_.get(); }
     size_t getCapacity() const { return capacity_; }

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-RefPtr<Transition> Transition::create(Kind kind, float seconds, Scene* incoming) {
+RefPtr<Transition> Transition::create(Kind kind, float seconds, RefPtr<Scene> incoming) {
     if (!incoming) return nullptr;
     auto t = make<Transition>();
     t->kind_ = kind;

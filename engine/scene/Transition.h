@@ -10,9 +10,9 @@ namespace eng {
 class Transition : public Scene {
 public:
     enum class Kind { RoundFade, Fade };
-    static RefPtr<Transition> create(Kind kind, float seconds, Scene* incoming);
-    static RefPtr<Transition> roundFade(float seconds, Scene* incoming) { return create(Kind::RoundFade, seconds, incoming); }
-    static RefPtr<Transition> fade(float seconds, Scene* incoming) { return create(Kind::Fade, seconds, incoming); }
+    [[nodiscard]] static RefPtr<Transition> create(Kind kind, float seconds, RefPtr<Scene> incoming);
+    [[nodiscard]] static RefPtr<Transition> roundFade(float seconds, RefPtr<Scene> incoming) { return create(Kind::RoundFade, seconds, incoming); }
+    [[nodiscard]] static RefPtr<Transition> fade(float seconds, RefPtr<Scene> incoming) { return create(Kind::Fade, seconds, incoming); }
 
     Kind kind() const { return kind_; }
     Scene* incoming() const { return in_.get(); }

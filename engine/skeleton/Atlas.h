@@ -36,9 +36,9 @@ public:
 
     // Reads `atlasText`; page pictures come from loadPage(directory + page name). Logs one
     // line and returns null on malformed text or a page that cannot be loaded.
-    static RefPtr<Atlas> parse(const std::string& atlasText, const std::string& directory,
+    [[nodiscard]] static RefPtr<Atlas> parse(const std::string& atlasText, const std::string& directory,
                                const PageLoader& loadPage, const std::string& sourceName);
-    static RefPtr<Atlas> load(const std::string& atlasPath, const PageLoader& loadPage);
+    [[nodiscard]] static RefPtr<Atlas> load(const std::string& atlasPath, const PageLoader& loadPage);
 
     const std::vector<Page>& pages() const { return pages_; }
     const std::vector<Region>& regions() const { return regions_; }

@@ -34,7 +34,7 @@ public:
     // From a loose picture outside any atlas: the whole picture is the region, its size in
     // pixels is the attachment's width and height, and `regionOffset` (pixels) shifts the
     // drawn quad by offset x scale. Logs and returns null for a missing texture.
-    static RefPtr<RegionAttachment> fromTexture(std::string name, RefPtr<Texture> texture, float x, float y,
+    [[nodiscard]] static RefPtr<RegionAttachment> fromTexture(std::string name, RefPtr<Texture> texture, float x, float y,
                                                 float rotation, float scaleX, float scaleY,
                                                 Vec2 regionOffset = {});
 

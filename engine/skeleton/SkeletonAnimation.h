@@ -15,9 +15,9 @@ class SkeletonAnimation : public Node {
 public:
     // Asset names of the skeleton description and its atlas; `scale` multiplies geometry.
     // Null (logged) when either file is missing or malformed.
-    static RefPtr<SkeletonAnimation> createWithFile(const std::string& json, const std::string& atlas,
+    [[nodiscard]] static RefPtr<SkeletonAnimation> createWithFile(const std::string& json, const std::string& atlas,
                                                     float scale = 1.0f);
-    static RefPtr<SkeletonAnimation> createWithData(RefPtr<SkeletonData> data);
+    [[nodiscard]] static RefPtr<SkeletonAnimation> createWithData(RefPtr<SkeletonData> data);
     explicit SkeletonAnimation(RefPtr<SkeletonData> data);
 
     Skeleton& skeleton() { return *skeleton_; }

@@ -24,15 +24,15 @@ public:
     // asked of `loadPage` with the atlas's directory + the page's file name. `scale`
     // multiplies bone offsets and lengths, attachment geometry and translate keys.
     // Any fault is logged in one line and gives null.
-    static RefPtr<SkeletonData> load(const std::string& jsonPath, const std::string& atlasPath, float scale,
+    [[nodiscard]] static RefPtr<SkeletonData> load(const std::string& jsonPath, const std::string& atlasPath, float scale,
                                      const PageLoader& loadPage);
     // The same from text in memory; `atlasDirectory` prefixes page names (end it with '/'),
     // `sourceName` names the skeleton in log lines.
-    static RefPtr<SkeletonData> loadFromText(const std::string& jsonText, const std::string& atlasText,
+    [[nodiscard]] static RefPtr<SkeletonData> loadFromText(const std::string& jsonText, const std::string& atlasText,
                                              const std::string& atlasDirectory, float scale,
                                              const PageLoader& loadPage, const std::string& sourceName);
     // From an atlas already read.
-    static RefPtr<SkeletonData> loadFromJson(const std::string& jsonText, RefPtr<Atlas> atlas, float scale,
+    [[nodiscard]] static RefPtr<SkeletonData> loadFromJson(const std::string& jsonText, RefPtr<Atlas> atlas, float scale,
                                              const std::string& sourceName);
 
     const std::string& name() const { return name_; }

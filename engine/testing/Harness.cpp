@@ -10,6 +10,7 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EngineLaunch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
@@ -73,29 +74,23 @@ void Harness::teardown() {
     Director::destroy();
 }
 
-void Harness::setUpEngine() {
-    Director::destroy();
-    // Each run reports its own missing assets.
-    log::resetOnce();
-    log::clearMissingAssets();
-    Director& d = Director::get();
-    d.setFrameSize(options_.window);
-    d.setDeviceLanguage(options_.language);
-    d.random().seed(options_.seed);
-    if (!options_.assetsDir.empty()) d.files().addSearchPath(options_.assetsDir);
-    d.files().setWritablePath(dataDir_);
-    if (options_.hooks.registerHost) options_.hooks.registerHost(d.native());
-}
-
 bool Harness::launch() {
-    setUpEngine();
-    Director& d = Director::get();
-    for (auto& [key, literal] : options_.store)
-        if (!presetStoreValue(d.settings(), key, literal)) log::error("store preset for \"" + key + "\" is not a value: " + literal);
-    if (!options_.store.empty()) d.settings().flush();
-    if (!options_.hooks.createApp) return true;
-    app_ = options_.hooks.createApp();
-    return app_ && app_->applicationDidFinishLaunching();
+    app_.reset();
+    EngineConfig config;
+    config.window = options_.window;
+    config.language = options_.language;
+    config.seed = options_.seed;
+    config.assetsDir = options_.assetsDir;
+    config.dataDir = dataDir_;
+    config.registerHost = options_.hooks.registerHost;
+    EngineLaunch launched = launchEngine(config, options_.hooks.createApp, [this](Director& d) {
+        for (auto& [key, literal] : options_.store)
+            if (!presetStoreValue(d.settings(), key, literal))
+                log::error("store preset for \"" + key + "\" is not a value: " + literal);
+        if (!options_.store.empty()) d.settings().flush();
+    });
+    app_ = std::move(launched.app);
+    return launched.ok;
 }
 
 bool Harness::restart() {

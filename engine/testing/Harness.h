@@ -103,7 +103,6 @@ public:
     const HarnessOptions& options() const { return options_; }
 
 private:
-    void setUpEngine();
     void teardown();
     Vec2 toView(Vec2 design) const;
     // The scene the queries look into: the running one, or the incoming one of a transition.

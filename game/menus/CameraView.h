@@ -19,7 +19,7 @@ class Touch;
 
 class CameraView : public SceneFrame {
 public:
-    static eng::RefPtr<CameraView> create();
+    [[nodiscard]] static eng::RefPtr<CameraView> create();
     bool init() override;
     // The overlay is what isCameraOpen stands for: when it goes (with its scene, through the
     // settings panel's level buttons too) the scenes must not stay deaf to their touches.

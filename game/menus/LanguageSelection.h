@@ -20,7 +20,7 @@ class Touch;
 // language from then on, and rebuilds the main screen in the new language.
 class LanguageSelection : public SceneFrame {
 public:
-    static eng::RefPtr<LanguageSelection> create();
+    [[nodiscard]] static eng::RefPtr<LanguageSelection> create();
 
     // How the main screen and the level screen open the popup: builds it, stores it in their
     // global (`language1` or `language`), adds it to `screen` at drawing order 10000 with tag

@@ -8,6 +8,7 @@
 #include "game/levels/clean_desk/Desk_CleanUp_View.h"
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/levels/kitchen/ToastBreadView.h"
+#include "game/levels/tea_party/DustRemoveView.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ SceneMaker makerFor(int32_t runningView) {
         case 2: return &Desk_CleanUp_View::scene;  // Clean Desk
         case 3: return &StickerView::scene;  // Stickers
         case 4: return &ToastBreadView::scene;  // Kitchen
-        case 5: return nullptr;  // Tea Party: DustRemoveView
+        case 5: return &DustRemoveView::scene;  // Tea Party
         default: return nullptr;
     }
 }

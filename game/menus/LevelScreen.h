@@ -18,8 +18,8 @@ class Touch;
 class LevelScreen : public SceneFrame {
 public:
     LevelScreen();
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<LevelScreen> create();
+    [[nodiscard]] static eng::RefPtr<eng::Scene> scene();
+    [[nodiscard]] static eng::RefPtr<LevelScreen> create();
 
     bool init() override;
 

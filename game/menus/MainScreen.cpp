@@ -27,7 +27,7 @@ namespace {
 
 eng::Random& rng() { return eng::Director::get().random(); }
 
-eng::RefPtr<eng::Sequence> sequence(std::initializer_list<eng::FiniteTimeAction*> steps) {
+eng::RefPtr<eng::Sequence> sequence(std::initializer_list<eng::RefPtr<eng::FiniteTimeAction>> steps) {
     return eng::Sequence::create(steps);
 }
 

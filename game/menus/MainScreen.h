@@ -23,8 +23,8 @@ class SkeletonNode;
 class MainScreen : public SceneFrame {
 public:
     MainScreen();
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<MainScreen> create();
+    [[nodiscard]] static eng::RefPtr<eng::Scene> scene();
+    [[nodiscard]] static eng::RefPtr<MainScreen> create();
 
     bool init() override;
 

@@ -23,7 +23,7 @@ public:
     // scene's back key dead.
     ~Reward_screen() override;
 
-    static eng::RefPtr<Reward_screen> create();
+    [[nodiscard]] static eng::RefPtr<Reward_screen> create();
     bool init() override;
 
     // By the pressed button's tag: kCollectTag opens the sticker book, kCloseTag closes.

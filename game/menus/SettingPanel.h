@@ -24,7 +24,7 @@ class Touch;
 
 class SettingPanel : public SceneFrame {
 public:
-    static eng::RefPtr<SettingPanel> create();
+    [[nodiscard]] static eng::RefPtr<SettingPanel> create();
     bool init() override;
 
     // For the level scenes.

@@ -25,8 +25,8 @@ class Touch;
 
 class StickerView : public SceneFrame {
 public:
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<StickerView> create();
+    [[nodiscard]] static eng::RefPtr<eng::Scene> scene();
+    [[nodiscard]] static eng::RefPtr<StickerView> create();
     bool init() override;
 
     // Scheduled: the girl plays one of six expressions, then idles.

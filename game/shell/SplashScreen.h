@@ -10,8 +10,8 @@ class Scene;
 class SplashScreen : public SceneFrame {
 public:
     // An empty scene when the layer cannot be built, so the engine still has a first scene.
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<SplashScreen> create();
+    [[nodiscard]] static eng::RefPtr<eng::Scene> scene();
+    [[nodiscard]] static eng::RefPtr<SplashScreen> create();
 
     bool init() override;
     // Replaces the running scene with the main screen, without a transition.

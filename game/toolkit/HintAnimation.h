@@ -18,7 +18,7 @@ class Touch;
 
 class HintAnimation : public SceneFrame {
 public:
-    static eng::RefPtr<HintAnimation> create();
+    [[nodiscard]] static eng::RefPtr<HintAnimation> create();
     bool init() override;
 
     // The hand travels from one point to the other, repeatCount times, jumping back with a

@@ -8,7 +8,7 @@
 class ImageChange : public eng::ActionInterval {
 public:
     // Null (logged) when there is no picture name to change to.
-    static eng::RefPtr<ImageChange> create(const std::string& fileName, float duration);
+    [[nodiscard]] static eng::RefPtr<ImageChange> create(const std::string& fileName, float duration);
 
     ~ImageChange() override = default;
     void startWithTarget(eng::Node* target) override;

@@ -8,7 +8,7 @@
 class MySprite : public eng::Sprite {
 public:
     // Null when the picture cannot be loaded.
-    static eng::RefPtr<MySprite> create(const std::string& pictureFile);
+    [[nodiscard]] static eng::RefPtr<MySprite> create(const std::string& pictureFile);
 
     virtual void setIntUserData(int32_t value) { userData_ = value; }
     virtual int32_t getIntUserData() const { return userData_; }

@@ -13,7 +13,7 @@ class Touch;
 
 class ParticleSetup : public SceneFrame {
 public:
-    static eng::RefPtr<ParticleSetup> create();
+    [[nodiscard]] static eng::RefPtr<ParticleSetup> create();
     bool init() override;
 
     // One burst after `delay` seconds: the phase-complete one when `phaseComplete`, else the

@@ -58,7 +58,7 @@ public:
     // marks before it picks a copy; the desk picks a copy first and stops there.
     enum class Order { DeleteFirst, SelectFirst };
 
-    static eng::RefPtr<PlacedCopies> create(const Options& options);
+    [[nodiscard]] static eng::RefPtr<PlacedCopies> create(const Options& options);
     bool init(const Options& options);
 
     // A copy of `picture`, scaled by POSX / POSY, at `at` with the next tag, its close mark at

@@ -8,7 +8,7 @@
 
 class SoundAction : public eng::ActionInterval {
 public:
-    static eng::RefPtr<SoundAction> create(const std::string& fileName, float duration);
+    [[nodiscard]] static eng::RefPtr<SoundAction> create(const std::string& fileName, float duration);
 
     ~SoundAction() override = default;
     void startWithTarget(eng::Node* target) override;

@@ -12,7 +12,7 @@ namespace view {
 
 // Makes a T and runs its init(); null (with a log line) when the build fails.
 template <class T>
-eng::RefPtr<T> build() {
+[[nodiscard]] eng::RefPtr<T> build() {
     try {
         eng::RefPtr<T> v = eng::make<T>();
         if (v->init()) return v;
@@ -28,7 +28,7 @@ enum class OnFailure { NoScene, EmptyScene };
 
 // A new scene holding the layer as its only child.
 template <class T>
-eng::RefPtr<eng::Scene> sceneWith(eng::RefPtr<T> layer, OnFailure failure = OnFailure::NoScene) {
+[[nodiscard]] eng::RefPtr<eng::Scene> sceneWith(eng::RefPtr<T> layer, OnFailure failure = OnFailure::NoScene) {
     if (!layer && failure == OnFailure::NoScene) return nullptr;
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
     if (layer) scene->addChild(layer.get());

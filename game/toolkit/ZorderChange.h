@@ -6,7 +6,7 @@
 
 class ZorderChange : public eng::ActionInterval {
 public:
-    static eng::RefPtr<ZorderChange> create(uint32_t order);
+    [[nodiscard]] static eng::RefPtr<ZorderChange> create(uint32_t order);
 
     ~ZorderChange() override = default;
     void startWithTarget(eng::Node* target) override;

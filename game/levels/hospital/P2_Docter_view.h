@@ -14,12 +14,13 @@
 #include "engine/base/Ref.h"
 #include "game/menus/CameraOwner.h"
 #include "game/menus/ShareOverlays.h"
+#include "game/toolkit/EraseCanvas.h"
+#include "game/toolkit/SampleAreas.h"
 #include "game/toolkit/SceneFrame.h"
 
 namespace eng {
 class Layer;
 class ProgressTimer;
-class RenderTexture;
 class Scene;
 class Sprite;
 class Touch;
@@ -35,8 +36,8 @@ class P2_Docter_view : public SceneFrame, public CameraOwner, public ShareOverla
 public:
     P2_Docter_view();
     ~P2_Docter_view() override;
-    static eng::RefPtr<eng::Scene> scene();
-    static eng::RefPtr<P2_Docter_view> create();
+    [[nodiscard]] static eng::RefPtr<eng::Scene> scene();
+    [[nodiscard]] static eng::RefPtr<P2_Docter_view> create();
     bool init() override;
 
     // The tool in hand.
@@ -85,8 +86,8 @@ public:
     int legOintmentMoves() const { return legOintmentCount_; }
     int faceOintmentMoves() const { return faceOintmentCount_; }
     int faceCreamMoves() const { return faceCreamCount_; }
-    const std::array<bool, 15>& legSamples() const { return legSamples_; }
-    const std::array<bool, 15>& faceSamples() const { return faceSamples_; }
+    std::array<bool, 15> legSamples() const { return flagsOf(legSamples_); }
+    std::array<bool, 15> faceSamples() const { return flagsOf(faceSamples_); }
     bool ointmentDoneOnLeg() const { return ointmentDoneLeg_; }
     bool cottonDoneOnLeg() const { return cottonDoneLeg_; }
     bool creamDoneOnLeg() const { return creamDoneLeg_; }
@@ -209,9 +210,8 @@ private:
     void cottonFaceDone();
     void tubeLegDone();
     void tubeFaceDone();
-    // Erases along the finger's path (current and previous point of `touch`) in `canvas`.
-    void stampAlong(eng::RenderTexture* canvas, eng::Touch* touch, eng::Vec2 offset);
-    void markSamples(const std::array<eng::Rect, 15>& rects, std::array<bool, 15>& flags, const eng::Rect& box);
+
+    static std::array<bool, 15> flagsOf(const SampleAreas& samples);
 
     // Shared small steps.
     void fillProgress();
@@ -237,8 +237,8 @@ private:
     int legOintmentCount_ = 0;
     int faceOintmentCount_ = 0;
     int faceCreamCount_ = 0;
-    std::array<bool, 15> legSamples_{};
-    std::array<bool, 15> faceSamples_{};
+    SampleAreas legSamples_;
+    SampleAreas faceSamples_;
     bool ointmentDoneLeg_ = false;
     bool cottonDoneLeg_ = false;
     bool creamDoneLeg_ = false;
@@ -271,5 +271,5 @@ private:
     eng::RefPtr<eng::Sprite> legOintment_, legOintmentStamp_, legCover1_, legCover2_;
     eng::RefPtr<eng::Sprite> legWound1_, legWound2_, faceWound1_, faceWound2_;
     eng::RefPtr<eng::Sprite> faceOintment_, faceOintmentStamp_, faceCream_, faceCover1_, faceCover2_;
-    eng::RefPtr<eng::RenderTexture> legWoundCanvas_, faceWoundCanvas_, legCoverCanvas_, faceCoverCanvas_;
+    eng::RefPtr<EraseCanvas> legWoundCanvas_, faceWoundCanvas_, legCoverCanvas_, faceCoverCanvas_;
 };

@@ -13,7 +13,7 @@ class SkeletonNode : public eng::SkeletonAnimation {
 public:
     // Asset names of the skeleton description and its atlas; `scale` multiplies geometry.
     // Null (logged) when either file is missing or malformed.
-    static eng::RefPtr<SkeletonNode> createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
+    [[nodiscard]] static eng::RefPtr<SkeletonNode> createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                     float scale = 1.0f);
     explicit SkeletonNode(eng::RefPtr<eng::SkeletonData> data) : eng::SkeletonAnimation(std::move(data)) {}
 

@@ -18,7 +18,7 @@ class SkeletonSprite : public eng::Sprite {
 public:
     // Null for an empty picture name (logged "Invalid filename for sprite"), a picture that
     // cannot be loaded, or no skeleton. The new sprite is already a child of the skeleton.
-    static eng::RefPtr<SkeletonSprite> create(const std::string& pictureFile, eng::SkeletonAnimation* skeleton);
+    [[nodiscard]] static eng::RefPtr<SkeletonSprite> create(const std::string& pictureFile, eng::SkeletonAnimation* skeleton);
 
     // Attaching to a bone the skeleton does not have logs "Argument must be non-NULL, Can
     // not find Bone" and changes nothing (false).
