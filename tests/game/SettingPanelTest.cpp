@@ -466,6 +466,17 @@ TEST_F(SettingPanelTest, PrevAndNextTowardsAMissingLevelLeaveEverythingAsItWas) 
     }
 }
 
+// Next from the Kitchen opens the Tea Party's garden.
+TEST_F(SettingPanelTest, NextFromTheKitchenOpensTheTeaParty) {
+    rig.showLevel(4);
+    isSticker_viewon = 0;
+    h.tap(kNext);
+    EXPECT_EQ(Running_View, 5);
+    EXPECT_TRUE(Share_On);
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneName(), "DustRemoveView");
+}
+
 // Towards the sticker book, the one neighbour that has a scene today.
 TEST_F(SettingPanelTest, PrevAndNextWalkToTheNeighbouringLevelOnce) {
     struct Case {
