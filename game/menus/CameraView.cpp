@@ -54,10 +54,8 @@ void playEffect(const char* file) { eng::Director::get().audio().playEffect(file
 
 eng::RefPtr<CameraView> CameraView::create() { return view::build<CameraView>(); }
 
-CameraView::~CameraView() {
-    // A closed overlay already handed the flag back; a newer overlay may own it by now.
-    if (!closed_) isCameraOpen = false;
-}
+// A closed overlay already handed the flag back, so a newer overlay's flag stays set.
+CameraView::~CameraView() = default;
 
 std::string CameraView::photoFileName(int number) {
     char name[48];
@@ -69,7 +67,7 @@ bool CameraView::init() {
     if (!SceneFrame::init()) return false;
     setKeypadEnabled(true);
     setTouchEnabled(true);
-    isCameraOpen = true;
+    cameraOpen_.raise();
 
     // Full-screen pictures, on layers, so scaled by POSX, POSY.
     background_ = createSprite(this, kBackground, layout::centre());
@@ -210,8 +208,7 @@ void CameraView::makeCloseButton() {
 void CameraView::close() {
     // The scene's nodes outlive this call; the overlay itself may not once it leaves its parent.
     eng::RefPtr<CameraView> keep(this);
-    closed_ = true;
-    isCameraOpen = false;
+    cameraOpen_.release();
     if (auto* owner = dynamic_cast<CameraOwner*>(getParent())) {
         if (eng::Node* button = owner->cameraButton()) button->setOpacity(kCameraReady);
         else eng::log::error("CameraView: the scene lends no camera button to re-arm");

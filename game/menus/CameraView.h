@@ -8,6 +8,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/FlagGuard.h"
 #include "game/toolkit/SceneFrame.h"
 
 namespace eng {
@@ -78,6 +80,8 @@ private:
     int grabOffset_ = 0;    // start x minus the strip's x
     bool swipe_ = false;    // the touch began on the strip
     bool swiping_ = false;  // ...and has moved far enough to count as a swipe
-    bool closed_ = false;   // the close button handed the scene back
     std::string savedPath_;
+    // isCameraOpen while the overlay is open: handed back by the close button, or when the
+    // overlay goes.
+    FlagGuard cameraOpen_{isCameraOpen, "isCameraOpen"};
 };
