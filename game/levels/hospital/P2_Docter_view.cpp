@@ -19,6 +19,7 @@
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/SoundGate.h"
 #include "game/toolkit/Timing.h"
+#include "game/toolkit/ToolTray.h"
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
@@ -56,7 +57,7 @@ bool P2_Docter_view::init() {
     closeUp_->setScale(0.5f);
     closeUp_->setPosition(0, -100);
 
-    if (!buildScenePieces() || !buildCloseUp() || !buildPainting()) return false;
+    if (!buildScenePieces() || !buildCloseUp() || !buildPainting() || !buildTools()) return false;
     setRenderTexture_oinment();
     setRenderTexture_cream();
 
@@ -158,12 +159,10 @@ void P2_Docter_view::tapGirl() {
 void P2_Docter_view::pickTool() {
     // The voice prompt's number of each tool on its first pick.
     static constexpr int kVoiceOf[7] = {0, 1, 2, 3, 4, 6, 5};
-    for (int tool = Plucker; tool <= Plaster; ++tool) {
-        // A finished tool is hidden for the second before it leaves the plate; picked then,
-        // it would finish its step a second time.
-        if (!rest_[tool]->isVisible() || !rest_[tool]->getBoundingBox().containsPoint(touchPoint_)) continue;
+    // A finished tool is hidden for the second before it leaves the plate; picked then, it
+    // would finish its step a second time: the tray takes only visible tools.
+    if (const int tool = tools_->pickAt(touchPoint_)) {
         tool_ = tool;
-        playEffect(kTapSound);
         if (tool == Bottle) hand_[Bottle]->setRotation(50);
         if (tool == Tube) {
             hand_[Tube]->setRotation(0);
@@ -179,32 +178,27 @@ void P2_Docter_view::pickTool() {
             type_ = kVoiceOf[tool];
             scheduleOnce("vocal_call", [this](float) { vocal_call(); }, 0);
         }
-        return;
     }
 }
 
 void P2_Docter_view::moveCommon(eng::Vec2 at) {
-    static constexpr eng::Vec2 kInHand[7] = {{},          kPluckerInHand, kBottleInHand, kCottonInHand,
-                                             kTubeInHand, kRollInHand,    kPlasterInHand};
     settingHide();
-    hideHints();
-    rest_[tool_]->setVisible(false);
-    hand_[tool_]->setVisible(true);
-    hand_[tool_]->setPosition(at + layout::point(kInHand[tool_].x, kInHand[tool_].y));
-    if (legArrows_[tool_]) legArrows_[tool_]->setVisible(true);
+    tools_->carry(at);
     const bool legDone = (tool_ == Bottle && ointmentDoneLeg_) || (tool_ == Cotton && cottonDoneLeg_) ||
                          (tool_ == Tube && creamDoneLeg_) || tool_ == Plaster;
     if (faceArrows_[tool_] && legDone) faceArrows_[tool_]->setVisible(true);
 }
 
 void P2_Docter_view::endTool() {
-    if (tool_ == None) return;
+    if (tool_ == None) {
+        // A step that ended during the drag put its tool away itself.
+        tools_->letGo();
+        return;
+    }
     settingShow();
     const int tool = tool_;
     tool_ = None;
-    hand_[tool]->setVisible(false);
-    rest_[tool]->setVisible(true);
-    if (legArrows_[tool]) legArrows_[tool]->setVisible(false);
+    tools_->sendBack();
     if (faceArrows_[tool]) faceArrows_[tool]->setVisible(false);
     if (tool != Plucker) return;
     hand_[Plucker]->setTexture("Plucker-Open.png");

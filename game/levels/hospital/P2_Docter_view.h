@@ -31,6 +31,7 @@ class SettingPanel;
 class SkeletonNode;
 class SkeletonSprite;
 class SoundGate;
+class ToolTray;
 
 class P2_Docter_view : public LevelScene, public CameraOwner, public ShareOverlays {
 public:
@@ -188,7 +189,8 @@ private:
     void moveCommon(eng::Vec2 at);
     void endTool();
 
-    // Plucker, roll, plaster (P2_Docter_viewTools.cpp).
+    // The tool tray, plucker, roll, plaster (P2_Docter_viewTools.cpp).
+    bool buildTools();
     void movePlucker();
     void pluckerDone();
     void moveRoll();
@@ -242,6 +244,8 @@ private:
     eng::RefPtr<eng::Sprite> roomBackground_;
     eng::RefPtr<eng::Sprite> sceneBackground_;
     std::unique_ptr<HospitalDressup> dressup_;
+    // The six tools, by their Tool number: picked, carried and put back.
+    eng::RefPtr<ToolTray> tools_;
 
     // Scene layer pieces.
     eng::RefPtr<eng::Sprite> girlMarker_, plate_;
