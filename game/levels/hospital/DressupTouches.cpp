@@ -9,6 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "game/menus/CameraView.h"
+#include "game/menus/ShareOverlays.h"
+#include "game/toolkit/PhotoStep.h"
 #include "game/levels/hospital/DressupPieces.h"
 #include "game/levels/hospital/HospitalDressup.h"
 #include "game/menus/SettingPanel.h"
@@ -207,31 +209,17 @@ void HospitalDressup::upbtn_action() {
 
 void HospitalDressup::takePhoto() {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
-    SettingPanel* panel = context_.panel;
     p.camera->setOpacity(kCameraBusy);
     playEffect(dressup::kTapSound);
 
-    hideOverlays();
-    eng::Node* fill = panel ? static_cast<eng::Node*>(panel->progressFill()) : nullptr;
-    eng::Node* frame = panel ? static_cast<eng::Node*>(panel->progressFrame()) : nullptr;
-    if (panel) panel->SettingHide();
-    if (fill) fill->setVisible(false);
-    if (frame) frame->setVisible(false);
-
-    eng::RefPtr<CameraView> view = CameraView::create();
-    if (view) {
-        scene->addChild(view.get(), kOverlayZ);
-        view->TakePhoto();
-    } else {
-        // No overlay means no close button to re-arm the camera: keep it usable.
-        eng::log::error("HospitalDressup: the camera overlay could not be built; no photo");
-        p.camera->setOpacity(kCameraReady);
-        if (panel) panel->SettingShow();
-    }
-
-    showOverlays();
-    if (fill) fill->setVisible(true);
-    if (frame) frame->setVisible(true);
+    PhotoStep::Setup photo;
+    photo.scene = context_.scene;
+    photo.z = kOverlayZ;
+    photo.panel = context_.panel;
+    // The scene hides the dress-up's controls for a photo as for a share.
+    photo.controls = dynamic_cast<ShareOverlays*>(context_.scene);
+    photo.options = {.photoStrip = true, .closeButton = true};
+    // No overlay means no close button to re-arm the camera: keep it usable.
+    if (!PhotoStep::take(photo)) p.camera->setOpacity(kCameraReady);
     p.camera->stopAllActions();
 }

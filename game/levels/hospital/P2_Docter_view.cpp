@@ -76,8 +76,9 @@ bool P2_Docter_view::init() {
     }
 
     if (panel_) {
-        if (eng::Sprite* frame = panel_->progressFrame()) frame->setPosition(layout::point(250, 630));
-        if (eng::ProgressTimer* fill = panel_->progressFill()) fill->setPosition(layout::point(274.320465, 631.488281));
+        panel_->moveProgressBar(layout::point(250, 630), layout::point(274.320465, 631.488281));
+        // The share keeps the bar and the dress-up's controls out of the picture.
+        panel_->setShareOptions({.hideProgressBar = true, .askSceneForOverlays = true});
     }
     finishLevel();
     return true;
