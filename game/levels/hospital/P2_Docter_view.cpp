@@ -24,7 +24,7 @@
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
-P2_Docter_view::P2_Docter_view() { setKeyBackForm(KeyBackForm::Standard); }
+P2_Docter_view::P2_Docter_view() : LevelScene(DressupKind::None) { setKeyBackForm(KeyBackForm::Standard); }
 
 // The dress-up goes first: it only points at the layers, which the layer base releases after.
 P2_Docter_view::~P2_Docter_view() { dressup_.reset(); }
@@ -34,23 +34,16 @@ eng::RefPtr<eng::Scene> P2_Docter_view::scene() { return view::sceneWith(create(
 eng::RefPtr<P2_Docter_view> P2_Docter_view::create() { return view::build<P2_Docter_view>(); }
 
 bool P2_Docter_view::init() {
-    if (!SceneFrame::init()) return false;
-    beginLevelBuild();
-    scheduleOnce("EntrySound", [this](float) { EntrySound(); }, 1.0);
+    LevelSetup setup;
+    setup.screenName = "P2_Docter_view";
+    setup.entrySoundDelay = 1.0;
+    if (!beginLevel(setup)) return false;
 
     // Each rubbing sound repeats at most once per interval while the child keeps rubbing.
     rollSound_ = SoundGate::create(this, "bandage tape.mp3", 0.39f);
     bottleSound_ = SoundGate::create(this, "liquid Drop.mp3", 0.39f);
     cottonSound_ = SoundGate::create(this, "cotton rub.mp3", 0.55f);
     creamSound_ = SoundGate::create(this, "cream.mp3", 0.31f);
-
-    particles_ = ParticleSetup::create();
-    if (particles_) addChild(particles_.get(), 1000);
-    panel_ = SettingPanel::create();
-    if (panel_) {
-        addChild(panel_.get(), 1000);
-        panel_->setPositionX(panel_->getPositionX() - static_cast<float>(I5_Width));
-    }
 
     const char* backgroundPicture = isIphone5 ? "Dress_up_BG-I5.png" : "Dress_up_BG-Ipad.png";
     // The dress-up's background waits at scale 0 under everything of the treatment.
@@ -86,9 +79,7 @@ bool P2_Docter_view::init() {
         if (eng::Sprite* frame = panel_->progressFrame()) frame->setPosition(layout::point(250, 630));
         if (eng::ProgressTimer* fill = panel_->progressFill()) fill->setPosition(layout::point(274.320465, 631.488281));
     }
-    moveByScreenOffset();
-    sendScreenName("P2_Docter_view");
-    scheduleKeyBack(kKeyBackDelay);
+    finishLevel();
     return true;
 }
 
@@ -227,25 +218,6 @@ void P2_Docter_view::endTool() {
 
 // ---------------------------------------------------------------------------------------------
 // Shared small steps
-
-void P2_Docter_view::fillProgress() {
-    ++fillCalls_;
-    if (panel_) panel_->FillProgress();
-}
-
-void P2_Docter_view::settingShow() {
-    if (panel_) panel_->SettingShow();
-}
-
-void P2_Docter_view::settingHide() {
-    if (panel_) panel_->SettingHide();
-}
-
-void P2_Docter_view::burst(eng::Vec2 at) {
-    if (particles_) particles_->ResetParticle(false, at, 0);
-}
-
-void P2_Docter_view::playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 void P2_Docter_view::hideHints() {
     legHint_->setVisible(false);
