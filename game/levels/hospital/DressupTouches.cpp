@@ -84,7 +84,7 @@ void HospitalDressup::touchBegan(eng::Vec2 finger) {
 
 void HospitalDressup::tapTab(int category) {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     scene->TouchOff();
     for (auto& t : p.tabs) t->stopAllActions();
     p.tabs[category - 1]->runAction(dressup::pulse().get());
@@ -99,7 +99,7 @@ void HospitalDressup::tapTab(int category) {
 
 void HospitalDressup::tapItem(int category, int n) {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     for (auto& other : p.items[category - 1]) other->stopAllActions();
     eng::Sprite* item = p.items[category - 1][n - 1].get();
     item->runAction(dressup::pulse().get());
@@ -129,7 +129,7 @@ void HospitalDressup::dress_action() { categoryAction(Dresses); }
 void HospitalDressup::categoryAction(int category) {
     Pieces& p = *pieces_;
     if (!p.built) return;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     const int i = category - 1;
     const dressup::CategoryTable& t = dressup::categories()[i];
     const int n = p.chosen[i];
@@ -243,8 +243,8 @@ void HospitalDressup::upbtn_action() {
 
 void HospitalDressup::takePhoto() {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
-    SettingPanel* panel = context_.panel;
+    SceneFrame* scene = context_.scene.get();
+    SettingPanel* panel = context_.panel.get();
     p.camera->setOpacity(kCameraBusy);
     playEffect(dressup::kTapSound);
 
