@@ -1,5 +1,8 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -8,6 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Surface.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -242,6 +246,27 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene(DrawList& out) {
     if (Scene* s = getRunningScene()) s->visit(out, AffineTransform::identity());
+}
+
+namespace {
+int wholePixels(float points) {
+    // A design size that is not a finite positive number still gets a drawable frame.
+    if (!(points >= 1) || !std::isfinite(points)) return 1;
+    return static_cast<int>(std::min(std::lround(points), 16384L));
+}
+}  // namespace
+
+int Director::framePixelsWide() const { return wholePixels(designSize_.width); }
+int Director::framePixelsHigh() const { return wholePixels(designSize_.height); }
+
+void Director::drawFrame(Surface& target) {
+    if (target.empty()) return;
+    target.clear({0, 0, 0, 255});
+    frameList_.clear();
+    drawScene(frameList_);
+    compositor().draw(frameList_, target, Compositor::designToPixels(designSize_, target.width(), target.height()));
+    // The list points at textures; let them go with their nodes.
+    frameList_.clear();
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
@@ -24,6 +25,7 @@ class HttpClient;
 class NativeBridge;
 class Scene;
 class SettingsStore;
+class Surface;
 class TextureCache;
 class TextRenderer;
 class Transition;
@@ -76,6 +78,14 @@ public:
     uint64_t frames() const { return frames_; }
     // Visits the running scene into a draw list in design points.
     void drawScene(DrawList& out);
+    // Every frame is composed at the design size, one pixel per point, whatever the window:
+    // unscaled pictures then take the compositor's 1:1 paths, and the host stretches the
+    // frame over the window when it presents it. Whole pixels, at least one each way.
+    int framePixelsWide() const;
+    int framePixelsHigh() const;
+    // Clears `target` to opaque black and composes the running scene over all of it (the
+    // design area stretched over the target when its size is not the design size).
+    void drawFrame(Surface& target);
 
     // Input, queued by the host and delivered at the start of the next frame.
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> points);
@@ -132,6 +142,8 @@ private:
     RefPtr<Transition> transition_;
     std::deque<Pending> pending_;
     std::deque<QueuedInput> input_;
+    // Reused by every frame, so a steady frame allocates nothing for its draw list.
+    DrawList frameList_;
 
     ActionManager actions_;
     Scheduler scheduler_;

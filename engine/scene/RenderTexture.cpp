@@ -18,6 +18,11 @@ RenderTexture::~RenderTexture() { delete surface_; }
 
 RefPtr<RenderTexture> RenderTexture::create(int width, int height) {
     auto rt = make<RenderTexture>();
+    rt->initCanvas(width, height);
+    return rt;
+}
+
+void RenderTexture::initCanvas(int width, int height) {
     // A canvas is at most a few screens; anything bigger is a caller's mistake, not a request.
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
@@ -25,12 +30,12 @@ RefPtr<RenderTexture> RenderTexture::create(int width, int height) {
     img.width = width;
     img.height = height;
     img.pixels.assign(size_t(width) * size_t(height), 0);
-    rt->texture_ = make<Texture>("render-texture", std::move(img));
-    rt->sprite_ = Sprite::createWithTexture(rt->texture_.get());
-    rt->sprite_->setAnchorPoint({0, 0});
-    rt->setContentSize(Size(float(width), float(height)));
-    rt->addChild(rt->sprite_.get());
-    return rt;
+    if (sprite_) removeChild(sprite_.get());
+    texture_ = make<Texture>("render-texture", std::move(img));
+    sprite_ = Sprite::createWithTexture(texture_.get());
+    sprite_->setAnchorPoint({0, 0});
+    setContentSize(Size(float(width), float(height)));
+    addChild(sprite_.get());
 }
 
 void RenderTexture::begin() {

@@ -36,6 +36,11 @@ public:
     // when it cannot be written.
     bool saveToFile(const std::string& name);
 
+protected:
+    // Gives the canvas its texture and sprite: create() runs it, and so do the factories of
+    // canvases derived from this one.
+    void initCanvas(int width, int height);
+
 private:
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;

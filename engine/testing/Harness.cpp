@@ -10,11 +10,11 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EngineLaunch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
-#include "engine/render/Compositor.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/FrameScale.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Surface.h"
 #include "engine/scene/Layer.h"
@@ -74,29 +74,23 @@ void Harness::teardown() {
     Director::destroy();
 }
 
-void Harness::setUpEngine() {
-    Director::destroy();
-    // Each run reports its own missing assets.
-    log::resetOnce();
-    log::clearMissingAssets();
-    Director& d = Director::get();
-    d.setFrameSize(options_.window);
-    d.setDeviceLanguage(options_.language);
-    d.random().seed(options_.seed);
-    if (!options_.assetsDir.empty()) d.files().addSearchPath(options_.assetsDir);
-    d.files().setWritablePath(dataDir_);
-    if (options_.hooks.registerHost) options_.hooks.registerHost(d.native());
-}
-
 bool Harness::launch() {
-    setUpEngine();
-    Director& d = Director::get();
-    for (auto& [key, literal] : options_.store)
-        if (!presetStoreValue(d.settings(), key, literal)) log::error("store preset for \"" + key + "\" is not a value: " + literal);
-    if (!options_.store.empty()) d.settings().flush();
-    if (!options_.hooks.createApp) return true;
-    app_ = options_.hooks.createApp();
-    return app_ && app_->applicationDidFinishLaunching();
+    app_.reset();
+    EngineConfig config;
+    config.window = options_.window;
+    config.language = options_.language;
+    config.seed = options_.seed;
+    config.assetsDir = options_.assetsDir;
+    config.dataDir = dataDir_;
+    config.registerHost = options_.hooks.registerHost;
+    EngineLaunch launched = launchEngine(config, options_.hooks.createApp, [this](Director& d) {
+        for (auto& [key, literal] : options_.store)
+            if (!presetStoreValue(d.settings(), key, literal))
+                log::error("store preset for \"" + key + "\" is not a value: " + literal);
+        if (!options_.store.empty()) d.settings().flush();
+    });
+    app_ = std::move(launched.app);
+    return launched.ok;
 }
 
 bool Harness::restart() {
@@ -217,11 +211,21 @@ bool Harness::hasOverlay(const std::string& className) const {
     return found;
 }
 
+// The order visit() draws in (children under zero first, then the node, then the rest), but
+// through hidden subtrees too.
+static void walkDrawn(Node* n, const std::function<void(Node*)>& fn) {
+    const auto& kids = n->sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walkDrawn(kids[i], fn);
+    fn(n);
+    for (; i < kids.size(); ++i) walkDrawn(kids[i], fn);
+}
+
 std::vector<Sprite*> Harness::spritesShowing(const std::string& picture) const {
     std::vector<Sprite*> out;
     Scene* s = shownScene();
     if (!s) return out;
-    walk(s, [&](Node* n) {
+    walkDrawn(s, [&](Node* n) {
         if (auto* sp = dynamic_cast<Sprite*>(n); sp && sp->getFileName() == picture) out.push_back(sp);
     });
     return out;
@@ -248,13 +252,14 @@ std::optional<std::string> Harness::global(const std::string& name) const {
 
 bool Harness::shot(const std::string& path) {
     Director& d = Director::get();
-    int w = static_cast<int>(d.getFrameSize().width), h = static_cast<int>(d.getFrameSize().height);
-    Surface surface(w, h);
-    surface.clear({0, 0, 0, 255});
-    DrawList list;
-    d.drawScene(list);
-    d.compositor().draw(list, surface, Compositor::designToPixels(d.getWinSize(), w, h));
-    return savePng(surface.image(), path);
+    Surface frame(d.framePixelsWide(), d.framePixelsHigh());
+    d.drawFrame(frame);
+    // A shot keeps the window's size: the design frame stretched once, as a screen shows it.
+    const Size window = d.getFrameSize();
+    const int w = static_cast<int>(window.width), h = static_cast<int>(window.height);
+    if (w == frame.width() && h == frame.height()) return savePng(frame.image(), path);
+    const Image shown = scaledFrame(frame.image(), w, h);
+    return !shown.empty() && savePng(shown, path);
 }
 
 }  // namespace eng

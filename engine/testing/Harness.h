@@ -87,6 +87,7 @@ public:
     Layer* mainLayer() const;
     std::string sceneName() const;
     bool hasOverlay(const std::string& className) const;
+    // In drawing order, hidden ones included.
     std::vector<Sprite*> spritesShowing(const std::string& picture) const;
     Node* findByTag(int tag) const;
     SettingsStore& store() const;
@@ -95,13 +96,13 @@ public:
     std::optional<std::string> global(const std::string& name) const;
     const std::string& dataDir() const { return dataDir_; }
     double time() const;
-    // Draws the current frame at the window size and writes it as PNG.
+    // Draws the current frame as the game does (at the design size) and writes it as PNG at
+    // the window size.
     bool shot(const std::string& path);
 
     const HarnessOptions& options() const { return options_; }
 
 private:
-    void setUpEngine();
     void teardown();
     Vec2 toView(Vec2 design) const;
     // The scene the queries look into: the running one, or the incoming one of a transition.

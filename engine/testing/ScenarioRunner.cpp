@@ -10,10 +10,12 @@
 
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/NodeTargets.h"
 
 namespace eng {
 
@@ -65,7 +67,7 @@ bool quoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && 
 // The commands that need a launched game. A known command with the wrong words is reported as
 // malformed, so a typo in an argument is not mistaken for a typo in the command.
 bool knownCommand(const std::string& cmd) {
-    static const char* const kCommands[] = {"restart", "wait", "tap", "down", "move", "up", "drag", "pinch",
+    static const char* const kCommands[] = {"restart", "wait", "tap", "down", "move", "up", "drag", "rub", "pinch",
                                             "back", "background", "foreground", "host", "shot", "expect"};
     for (const char* k : kCommands)
         if (cmd == k) return true;
@@ -83,6 +85,45 @@ bool sameValue(const std::string& expected, const std::string& actual) {
     double a, b;
     if (number(expected, a) && number(actual, b)) return std::fabs(a - b) <= 0.001;
     return unquote(expected) == unquote(actual);
+}
+
+// A point as a line gives it: "X Y", or a picture's node with an optional place within its
+// box and an offset in points. A node is looked up when the command runs, not when it is read.
+struct PointArg {
+    bool node = false;
+    Vec2 at;  // the literal point
+    std::string picture;
+    bool hasWithin = false;
+    Vec2 within{0.5f, 0.5f};
+    Vec2 by;
+};
+
+// Reads a point from w[i...] and moves i past it. False when the words there make none.
+bool readPoint(const std::vector<std::string>& w, size_t& i, PointArg& out) {
+    double x, y;
+    if (i + 1 < w.size() && number(w[i], x) && number(w[i + 1], y)) {
+        out = {};
+        out.at = {float(x), float(y)};
+        i += 2;
+        return true;
+    }
+    if (i + 1 >= w.size() || w[i] != "node" || !quoted(w[i + 1])) return false;
+    out = {};
+    out.node = true;
+    out.picture = unquote(w[i + 1]);
+    i += 2;
+    if (i + 2 < w.size() && w[i] == "within") {
+        if (!number(w[i + 1], x) || !number(w[i + 2], y)) return false;
+        out.hasWithin = true;
+        out.within = {float(x), float(y)};
+        i += 3;
+    }
+    if (i + 2 < w.size() && w[i] == "by") {
+        if (!number(w[i + 1], x) || !number(w[i + 2], y)) return false;
+        out.by = {float(x), float(y)};
+        i += 3;
+    }
+    return true;
 }
 
 class Run {
@@ -112,6 +153,13 @@ private:
         return fail(n, "'launch' must come before this command");
     }
     bool expect(int n, const std::vector<std::string>& w);
+    // The sprite a picture's name picks and its box on the screen; fails the line if none.
+    bool pickNode(int n, const std::string& picture, PictureChoice& out);
+    bool resolve(int n, const PointArg& arg, Vec2& out);
+    // A single-point command (tap, down, move, up) in its node form; false for other words.
+    bool pointCommand(int n, const std::string& cmd, const std::vector<std::string>& w, bool& handled);
+    bool dragTo(int n, const std::vector<std::string>& w, bool& handled);
+    bool rub(int n, const std::vector<std::string>& w, bool& handled);
 
     HarnessOptions options_;
     std::string file_;
@@ -120,6 +168,8 @@ private:
     std::unique_ptr<Harness> harness_;
     size_t soundCursor_ = 0;
     size_t hostCursor_ = 0;
+    // Where the first finger last touched, for an 'up' that names no point.
+    Vec2 finger_;
     bool failed_ = false;
 };
 
@@ -168,19 +218,21 @@ bool Run::line(int n, const std::string& text) {
 
     if (cmd == "restart" && w.size() == 1) {
         soundCursor_ = hostCursor_ = 0;
+        finger_ = {};
         if (!h.restart()) return fail(n, "restart failed");
         return true;
     }
     if (cmd == "wait" && w.size() == 2 && number(w[1], s) && s >= 0) return h.advance(s), true;
-    if (cmd == "tap" && w.size() == 3 && point(w, 1, a)) return h.tap(a), true;
-    if (cmd == "down" && w.size() == 3 && point(w, 1, a)) return h.down(a), h.frame(), true;
-    if (cmd == "move" && w.size() == 3 && point(w, 1, a)) return h.move(a), h.frame(), true;
-    if (cmd == "up" && w.size() == 3 && point(w, 1, a)) return h.up(a), h.frame(), true;
+    if (cmd == "up" && w.size() == 1) return h.up(finger_), h.frame(), true;
     if (cmd == "drag" && w.size() == 6 && point(w, 1, a) && point(w, 3, b) && number(w[5], s))
-        return h.drag(a, b, s), true;
+        return h.drag(a, b, s), finger_ = b, true;
     if (cmd == "pinch" && w.size() == 11 && point(w, 1, a) && point(w, 3, b) && w[5] == "TO" && point(w, 6, c) &&
         point(w, 8, d) && number(w[10], s))
-        return h.pinch(a, b, c, d, s), true;
+        return h.pinch(a, b, c, d, s), finger_ = c, true;
+    bool handled = false;
+    if (bool ok = pointCommand(n, cmd, w, handled); handled) return ok;
+    if (bool ok = dragTo(n, w, handled); handled) return ok;
+    if (bool ok = rub(n, w, handled); handled) return ok;
     if (cmd == "back" && w.size() == 1) return h.back(), true;
     if (cmd == "background" && w.size() == 1) return h.background(), true;
     if (cmd == "foreground" && w.size() == 1) return h.foreground(), true;
@@ -196,6 +248,87 @@ bool Run::line(int n, const std::string& text) {
     }
     if (cmd == "expect") return expect(n, w);
     return bad();
+}
+
+bool Run::pickNode(int n, const std::string& picture, PictureChoice& out) {
+    const auto sprites = harness_->spritesShowing(picture);
+    if (sprites.empty()) return fail(n, "no node shows \"" + picture + "\"");
+    out = choosePicture(sprites, Director::get().getWinSize());
+    if (!out.sprite) {
+        const Rect box = worldBoundingBox(*sprites.back());
+        return fail(n, "node \"" + picture + "\" lies off the screen (its box at " + fmt(box.minX()) + " " +
+                           fmt(box.minY()) + ", " + fmt(box.size.width) + " x " + fmt(box.size.height) + ")");
+    }
+    return true;
+}
+
+bool Run::resolve(int n, const PointArg& arg, Vec2& out) {
+    if (!arg.node) {
+        out = arg.at;
+        return true;
+    }
+    PictureChoice c;
+    if (!pickNode(n, arg.picture, c)) return false;
+    out = pointInBox(c.box, arg.within, arg.by, Director::get().getWinSize());
+    return true;
+}
+
+bool Run::pointCommand(int n, const std::string& cmd, const std::vector<std::string>& w, bool& handled) {
+    if (cmd != "tap" && cmd != "down" && cmd != "move" && cmd != "up") return false;
+    size_t i = 1;
+    PointArg arg;
+    if (!readPoint(w, i, arg) || i != w.size()) return false;
+    handled = true;
+    Vec2 p;
+    if (!resolve(n, arg, p)) return false;
+    Harness& h = *harness_;
+    finger_ = p;
+    if (cmd == "tap") h.tap(p);
+    else {
+        if (cmd == "down") h.down(p);
+        else if (cmd == "move") h.move(p);
+        else h.up(p);
+        h.frame();
+    }
+    return true;
+}
+
+bool Run::dragTo(int n, const std::vector<std::string>& w, bool& handled) {
+    if (w[0] != "drag") return false;
+    size_t i = 1;
+    PointArg from, to;
+    double s;
+    if (!readPoint(w, i, from) || i >= w.size() || w[i] != "to") return false;
+    ++i;
+    if (!readPoint(w, i, to) || i + 1 != w.size() || !number(w[i], s) || s < 0) return false;
+    handled = true;
+    // Both ends are found before the finger goes down: the dragged picture moves under it.
+    Vec2 a, b;
+    if (!resolve(n, from, a) || !resolve(n, to, b)) return false;
+    harness_->drag(a, b, s);
+    finger_ = b;
+    return true;
+}
+
+bool Run::rub(int n, const std::vector<std::string>& w, bool& handled) {
+    if (w[0] != "rub") return false;
+    size_t i = 1;
+    PointArg arg;
+    double count;
+    if (!readPoint(w, i, arg) || !arg.node || arg.hasWithin || i + 1 != w.size() || !number(w[i], count) ||
+        count < 1 || count != std::floor(count) || count > 100000)
+        return false;
+    handled = true;
+    PictureChoice c;
+    if (!pickNode(n, arg.picture, c)) return false;
+    const Size screen = Director::get().getWinSize();
+    Harness& h = *harness_;
+    for (Vec2 p : rubPath(c.box, static_cast<int>(count))) {
+        finger_ = pointInBox(Rect(p.x, p.y, 0, 0), {0, 0}, arg.by, screen);
+        h.move(finger_);
+        h.frame();
+    }
+    return true;
 }
 
 bool Run::expect(int n, const std::vector<std::string>& w) {

@@ -40,7 +40,8 @@ bool Reward_screen::init() {
     addButtons();
     addTitle();
 
-    moveByScreenOffset();
+    // Overlays stay where the panel puts them: moved by the screen-class offset, the close
+    // button would sit half off a tall screen's right edge.
     sendScreenName("Reward_screen");
     // Unlike the level scenes the popup takes the back key at once.
     EnabledKeyBack();

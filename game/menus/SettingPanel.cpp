@@ -111,8 +111,9 @@ void SettingPanel::addButtons() {
     // Folded under the gear, the fan must not take touches meant for it.
     fun_settingTouchOff();
 
-    next_ = addButton(kNextPicture, layout::point(kNextX + 2.0 * I5_Width, kBasePoint.y), kWalkZ, &SettingPanel::Next,
-                      nextMenu_);
+    // The panel sits at -I5_Width inside a layer moved by +I5_Width, so design x is screen x on
+    // every screen class; one more I5_Width would put the button half off a tall screen's edge.
+    next_ = addButton(kNextPicture, layout::point(kNextX, kBasePoint.y), kWalkZ, &SettingPanel::Next, nextMenu_);
     next_->setTag(kNextTag);
     prev_ = addButton(kPrevPicture, layout::point(kPrevPlace.x, kPrevPlace.y), kWalkZ, &SettingPanel::Prev, prevMenu_);
     prev_->setTag(kPrevTag);

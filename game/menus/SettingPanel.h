@@ -95,7 +95,7 @@ public:
     static constexpr int32_t kFillStep = 3;
     static constexpr int32_t kFullAbove = 96;
     static constexpr eng::Vec2 kPrevPlace{60, 620};
-    static constexpr float kNextX = 950;  // plus twice I5_Width
+    static constexpr float kNextX = 950;
     static constexpr float kParked = 10000;
     static constexpr eng::Vec2 kFramePlace{650, 720};
     static constexpr eng::Vec2 kStarPlace{214.495255f, 56.501583f};

@@ -12,8 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/Compositor.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/FrameScale.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Surface.h"
 #include "engine/testing/SessionRecorder.h"
@@ -103,14 +102,15 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     so.hooks = std::move(hooks);
     so.makeAudio = [] { return std::make_unique<SdlAudioEngine>(eng::Director::get().files()); };
 
-    DesktopWindow window;
-    if (!window.open(w, h, bridge.title())) return 1;
-
     GameSession session(so);
     if (!session.launch()) {
         eng::log::error("window: the game did not launch");
         return 1;
     }
+    // The game set its design size at launch; every frame is composed at it.
+    eng::Surface frame(eng::Director::get().framePixelsWide(), eng::Director::get().framePixelsHigh());
+    DesktopWindow window;
+    if (!window.open(w, h, frame.width(), frame.height(), bridge.title())) return 1;
     eng::log::info("window: " + std::to_string(w) + "x" + std::to_string(h) + ", language " + so.language + ", seed " +
                    std::to_string(so.seed) + ", data in " + so.dataDir);
 
@@ -125,8 +125,6 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     FrameStepper stepper(session, recorder ? &*recorder : nullptr);
     PointerMapper mapper([](eng::Vec2 v) { return eng::Director::get().convertToGL(v); },
                          [&stepper](HostCommand c) { stepper.push(std::move(c)); });
-    eng::Surface frame(w, h);
-    eng::DrawList list;
     StepBudget budget(FrameStepper::kStep);
     bool running = true, backgrounded = false, banner = false, shotTaken = false;
     // What the title shows, so that it is built again only when that changes, not every frame.
@@ -169,7 +167,7 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) mapper.mouseMove(window.toFrame(float(e.motion.x), float(e.motion.y)));
                 break;
-            // Finger positions are fractions of the window, so they scale straight onto the frame.
+            // Finger positions are fractions of the window, so they scale straight onto the launch size.
             case SDL_FINGERDOWN: mapper.fingerDown(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERMOTION: mapper.fingerMove(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERUP: mapper.fingerUp(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
@@ -182,11 +180,7 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
         last = now;
         for (int i = 0; i < steps; ++i) stepper.step();
 
-        eng::Director& d = eng::Director::get();
-        frame.clear({0, 0, 0, 255});
-        list.clear();
-        d.drawScene(list);
-        d.compositor().draw(list, frame, eng::Compositor::designToPixels(d.getWinSize(), w, h));
+        eng::Director::get().drawFrame(frame);
         window.present(frame);
         if (!titled || titled->first != bridge.state() || titled->second != banner) {
             titled.emplace(bridge.state(), banner);
@@ -195,7 +189,10 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
 
         if (cl.shotAt && !shotTaken && static_cast<double>(stepper.frames()) * FrameStepper::kStep >= *cl.shotAt) {
             shotTaken = true;
-            if (eng::savePng(frame.image(), cl.shotFile)) eng::log::info("window: frame written to " + cl.shotFile);
+            // Written at the launch size, the screen the game was started for.
+            const eng::Image shown = eng::scaledFrame(frame.image(), w, h);
+            if (!shown.empty() && eng::savePng(shown, cl.shotFile))
+                eng::log::info("window: frame written to " + cl.shotFile);
             else eng::log::error("window: could not write the frame to " + cl.shotFile);
         }
         // Without vsync, wait out the rest of the frame instead of spinning.

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Surface.h"
+#include "engine/render/Texture.h"
 
 namespace pwhost {
 
@@ -13,7 +14,7 @@ DesktopWindow::~DesktopWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool DesktopWindow::open(int width, int height, const std::string& title) {
+bool DesktopWindow::open(int width, int height, int frameWidth, int frameHeight, const std::string& title) {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
@@ -21,7 +22,7 @@ bool DesktopWindow::open(int width, int height, const std::string& title) {
         return false;
     }
     title_ = title;
-    // Stretching a frame over a resized window should be smooth, not blocky.
+    // Stretching the design frame over the window should be smooth, not blocky.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -32,22 +33,50 @@ bool DesktopWindow::open(int width, int height, const std::string& title) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     // The compositor's premultiplied a8r8g8b8 words are this format's layout: no conversion.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameWidth, frameHeight);
     if (!texture_) {
         eng::log::error(std::string("window: no frame texture: ") + SDL_GetError());
         return false;
     }
     width_ = width;
     height_ = height;
+    frameWidth_ = frameWidth;
+    frameHeight_ = frameHeight;
     return true;
 }
 
 void DesktopWindow::present(const eng::Surface& frame) {
-    if (!texture_ || frame.width() != width_ || frame.height() != height_) return;
-    SDL_UpdateTexture(texture_, nullptr, frame.image().pixels.data(), width_ * 4);
+    if (!texture_) return;
+    if (frame.width() != frameWidth_ || frame.height() != frameHeight_) {
+        eng::log::once(eng::LogLevel::Error, "window: a frame of " + std::to_string(frame.width()) + " x " +
+                                                 std::to_string(frame.height()) + " is not the " +
+                                                 std::to_string(frameWidth_) + " x " + std::to_string(frameHeight_) +
+                                                 " the window shows; not shown");
+        return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.image().pixels.data(), frameWidth_ * 4);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+}
+
+eng::Image DesktopWindow::readBack() const {
+    eng::Image out;
+    if (!renderer_ || !texture_) return out;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return out;
+    // What a present shows, drawn again: after SDL_RenderPresent the back buffer is undefined.
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(static_cast<size_t>(w) * h, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), w * 4) != 0) {
+        eng::log::warn(std::string("window: cannot read the window back: ") + SDL_GetError());
+        return eng::Image{};
+    }
+    return out;
 }
 
 void DesktopWindow::setTitle(const std::string& title) {

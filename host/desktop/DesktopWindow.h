@@ -9,13 +9,16 @@ struct SDL_Texture;
 
 namespace eng {
 class Surface;
+struct Image;
 }
 
 namespace pwhost {
 
-// The SDL window and the texture frames stream into. The game draws at a fixed frame size
-// (the size it was launched with, which is how it classified the screen); the window may be
-// resized freely and the frame is stretched over it.
+// The SDL window and the texture frames stream into. The game composes every frame at the
+// design size; SDL stretches that texture over the window, whatever size the window was
+// launched at (which is how the game classified the screen) or has been resized to since.
+// Pointer positions are mapped back to the launch size, the view the game converts touches
+// from.
 class DesktopWindow {
 public:
     DesktopWindow() = default;
@@ -23,12 +26,17 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // False (logged) when no window can be made.
-    bool open(int width, int height, const std::string& title);
-    // Shows a frame of the open size; its pixels are premultiplied ARGB on opaque black.
+    // A window of width x height pixels showing frames of frameWidth x frameHeight. False
+    // (logged) when no window can be made.
+    bool open(int width, int height, int frameWidth, int frameHeight, const std::string& title);
+    // Shows a frame of the frame size, stretched over the window; its pixels are premultiplied
+    // ARGB on opaque black. A frame of another size is refused with a log line.
     void present(const eng::Surface& frame);
+    // What the last present put in the window, as premultiplied ARGB rows top to bottom; empty
+    // when the renderer cannot read back.
+    eng::Image readBack() const;
     void setTitle(const std::string& title);
-    // Window pixels (which may be resized) to frame pixels.
+    // Window pixels (which may be resized) to pixels of the launch size.
     eng::Vec2 toFrame(float x, float y) const;
     bool vsync() const { return vsync_; }
 
@@ -36,7 +44,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;             // the launch size
+    int frameWidth_ = 0, frameHeight_ = 0;   // the texture's
     bool vsync_ = false;
     std::string title_;
 };

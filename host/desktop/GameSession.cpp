@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EngineLaunch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Layer.h"
@@ -19,22 +20,23 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::launch() {
-    eng::Director::destroy();
-    eng::Director& d = eng::Director::get();
-    d.setFrameSize(options_.window);
-    d.setDeviceLanguage(options_.language);
-    d.random().seed(options_.seed);
-    if (!options_.assetsDir.empty()) d.files().addSearchPath(options_.assetsDir);
-    d.files().setWritablePath(options_.dataDir);
-    if (options_.hooks.registerHost) options_.hooks.registerHost(d.native());
-    if (options_.makeAudio) d.setAudioEngine(options_.makeAudio());
-    storeAtLaunch_ = d.settings().size();
+    app_.reset();
     if (!options_.hooks.createApp) {
         eng::log::error("launch: this build has no game to run");
         return false;
     }
-    app_ = options_.hooks.createApp();
-    return app_ && app_->applicationDidFinishLaunching();
+    eng::EngineConfig config;
+    config.window = options_.window;
+    config.language = options_.language;
+    config.seed = options_.seed;
+    config.assetsDir = options_.assetsDir;
+    config.dataDir = options_.dataDir;
+    config.registerHost = options_.hooks.registerHost;
+    config.makeAudio = options_.makeAudio;
+    eng::EngineLaunch launched = eng::launchEngine(config, options_.hooks.createApp,
+                                                   [this](eng::Director& d) { storeAtLaunch_ = d.settings().size(); });
+    app_ = std::move(launched.app);
+    return launched.ok;
 }
 
 void GameSession::background() {

@@ -443,8 +443,8 @@ TEST_F(SettingPanelTest, PrevAndNextTowardsAMissingLevelLeaveEverythingAsItWas) 
         int32_t view;
         bool next;
     };
-    // Levels 2, 4 and 5 have no scene yet; 0 and 6 lie outside the walk.
-    for (const Case c : {Case{1, true}, Case{3, true}, Case{3, false}, Case{1, false}, Case{5, true}, Case{4, true}}) {
+    // 0 and 6 lie outside the walk.
+    for (const Case c : {Case{1, false}, Case{5, true}}) {
         SCOPED_TRACE(std::to_string(c.view) + (c.next ? " next" : " prev"));
         rig.showLevel(c.view);
         isSticker_viewon = 0;
@@ -464,6 +464,17 @@ TEST_F(SettingPanelTest, PrevAndNextTowardsAMissingLevelLeaveEverythingAsItWas) 
         h.advance(1.2);
         EXPECT_EQ(h.mainLayer(), rig.level) << "the scene stays";
     }
+}
+
+// Next from the Kitchen opens the Tea Party's garden.
+TEST_F(SettingPanelTest, NextFromTheKitchenOpensTheTeaParty) {
+    rig.showLevel(4);
+    isSticker_viewon = 0;
+    h.tap(kNext);
+    EXPECT_EQ(Running_View, 5);
+    EXPECT_TRUE(Share_On);
+    h.advance(1.2);
+    EXPECT_EQ(h.sceneName(), "DustRemoveView");
 }
 
 // Towards the sticker book, the one neighbour that has a scene today.
@@ -733,7 +744,6 @@ TEST(SettingPanelTallScreenTest, SharePictureIsTheWholeDesignArea) {
     ASSERT_TRUE(isIphone5);
     rig.showLevel(2);
     EXPECT_EQ(rig.panel->getPositionX(), -44.0f);
-    EXPECT_EQ(rig.panel->nextMenu()->getPosition(), eng::Vec2(1038, 720));
     rig.panel->Share();
     ASSERT_EQ(rig.shareCalls(), 1u);
     eng::Image picture;
@@ -746,4 +756,37 @@ TEST(SettingPanelTallScreenTest, SharePictureIsTheWholeDesignArea) {
     EXPECT_TRUE(near(pixelAt(picture, 600, 400), paneltest::kUpper));
     // The gear, at x 60 - 44 + 44 on screen, is not in it.
     EXPECT_TRUE(near(pixelAt(picture, 60, 720), paneltest::kUpper));
+}
+
+// Every button of the panel and of the reward popup shows whole on every screen class.
+TEST(SettingPanelScreenClassTest, EveryButtonLiesInsideTheVisibleArea) {
+    for (eng::Size window : {eng::Size{1024, 768}, eng::Size{1136, 640}, eng::Size{2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+        Rig rig(window);
+        ASSERT_TRUE(rig.start());
+        rig.showLevel(2, 96);
+        rig.panel->FillProgress();
+        rig.h.frame();
+        Reward_screen* popup = rig.popup();
+        ASSERT_NE(popup, nullptr);
+        std::vector<eng::Node*> buttons = rig.sevenButtons();
+        buttons.push_back(popup->collectButton());
+        buttons.push_back(popup->closeButton());
+        const eng::Size visible = eng::Director::get().getVisibleSize();
+        for (eng::Node* b : buttons) {
+            const eng::Size size = b->getContentSize();
+            ASSERT_GT(size.width, 0) << "a stand-in picture with no size proves nothing";
+            const eng::Vec2 lowerLeft = b->convertToWorldSpace({0, 0});
+            const eng::Vec2 upperRight = b->convertToWorldSpace({size.width, size.height});
+            EXPECT_GE(std::min(lowerLeft.x, upperRight.x), 0) << b->getTag();
+            EXPECT_GE(std::min(lowerLeft.y, upperRight.y), 0) << b->getTag();
+            EXPECT_LE(std::max(lowerLeft.x, upperRight.x), visible.width) << b->getTag();
+            EXPECT_LE(std::max(lowerLeft.y, upperRight.y), visible.height) << b->getTag();
+        }
+        if (window.width == 1136) {
+            // The next button stands where it stands on every other screen.
+            EXPECT_NEAR(rig.panel->nextButton()->convertToWorldSpace({0, 0}).x,
+                        950 - rig.panel->nextButton()->getContentSize().width * rig.panel->nextButton()->getScaleX() / 2, 1);
+        }
+    }
 }

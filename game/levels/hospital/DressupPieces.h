@@ -12,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/hospital/HospitalDressup.h"
+#include "game/toolkit/PagedColumn.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
@@ -79,14 +80,14 @@ struct HospitalDressup::Pieces {
     std::array<eng::RefPtr<eng::Sprite>, kCategories> tabs;
     std::array<eng::RefPtr<eng::Sprite>, kCategories> columns;
     std::array<std::vector<eng::RefPtr<eng::Sprite>>, kCategories> items;
-    eng::RefPtr<eng::Sprite> upButton, downButton;
+    // The page buttons and the page of the column shown; it pages the shown category's items.
+    eng::RefPtr<PagedColumn> pages;
     std::array<eng::RefPtr<eng::Sprite>, kCategories> flying;
 
     bool built = false;  // every piece below exists (the cap may still be null)
 
     // Browsing.
     int shown = 1;
-    int page = 0;
     // Per category.
     std::array<int, kCategories> chosen{1, 1, 1, 1};
     std::array<int, kCategories> lastPutOn{1, 1, 1, 1};

@@ -27,7 +27,6 @@ constexpr int kCameraReady = 255;
 constexpr int kCameraBusy = 254;
 constexpr int kPageButtonOff = 150;
 constexpr int kPageButtonOn = 255;
-constexpr int kPageButtonLeast = 151;
 constexpr int kOverlayZ = 201;
 
 eng::RefPtr<eng::Action> placeAfter(float delay, eng::Vec2 at) {
@@ -63,15 +62,8 @@ void HospitalDressup::touchBegan(eng::Vec2 finger) {
         if (holds(t) && !runsAction(t) && t->isVisible() && i != p.shown) tapTab(i);
     }
 
-    eng::Sprite* up = p.upButton.get();
-    eng::Sprite* down = p.downButton.get();
-    if (holds(up) && !runsAction(up) && up->getOpacity() >= kPageButtonLeast && up->isVisible()) {
-        upbtn_action();
-        playEffect(dressup::kTapSound);
-    } else if (holds(down) && !runsAction(down) && down->getOpacity() >= kPageButtonLeast && down->isVisible()) {
-        down_btn_action();
-        playEffect(dressup::kTapSound);
-    }
+    // The column sits at the scene layer's origin: the finger needs no conversion.
+    p.pages->touchBegan(finger);
 
     for (int c = 1; c <= kCategories; ++c) {
         for (int n = 1; n <= static_cast<int>(p.items[c - 1].size()); ++n) {
@@ -91,9 +83,9 @@ void HospitalDressup::tapTab(int category) {
     playEffect(dressup::kTapSound);
     p.shown = category;
     PanelTapEffect();
-    p.downButton->setOpacity(kPageButtonOn);
-    p.upButton->setOpacity(kPageButtonOff);
-    p.page = 0;
+    // As every category has always begun, skateboards (one page, buttons hidden) included.
+    p.pages->downButton()->setOpacity(kPageButtonOn);
+    p.pages->upButton()->setOpacity(kPageButtonOff);
     scene->scheduleOnce("TouchOn", [scene](float) { scene->TouchOn(); }, kTabTouchPause);
 }
 
@@ -189,56 +181,28 @@ void HospitalDressup::PanelTapEffect() {
     Pieces& p = *pieces_;
     if (!p.built) return;
     const float i5 = static_cast<float>(I5_Width);
+    eng::Sprite* up = p.pages->upButton();
+    eng::Sprite* down = p.pages->downButton();
     // Skateboards fill one page only.
     const float buttons = p.shown == Skateboards ? 0.0f : LayoutScale();
-    p.upButton->setScale(buttons);
-    p.downButton->setScale(buttons);
+    up->setScale(buttons);
+    down->setScale(buttons);
 
     for (auto& column : p.columns) column->runAction(placeAfter(0.2f, layout::point(1200 + i5, 379)).get());
     p.columns[p.shown - 1]->runAction(placeAfter(0.7f, layout::point(940 + i5, 379)).get());
-    p.upButton->runAction(placeAfter(0.7f, layout::point(940.341980 + i5, 691.394531)).get());
-    p.downButton->runAction(placeAfter(0.7f, layout::point(940 + i5, 73.443954)).get());
+    up->runAction(placeAfter(0.7f, layout::point(940.341980 + i5, 691.394531)).get());
+    down->runAction(placeAfter(0.7f, layout::point(940 + i5, 73.443954)).get());
 
-    for (auto& items : p.items) {
-        for (size_t k = 0; k < items.size(); ++k) {
-            items[k]->stopAllActions();
-            if (k >= 4) items[k]->setScale(0, 1);
-            else items[k]->setScale(1);
-        }
-    }
-}
-
-void HospitalDressup::hideColumnItems(int category) {
-    for (auto& item : pieces_->items[category - 1]) {
-        item->stopAllActions();
-        item->setScale(0, 1);
-    }
+    for (auto& items : p.items) p.pages->arrange(items);
+    p.pages->setItems(p.items[p.shown - 1]);
 }
 
 void HospitalDressup::down_btn_action() {
-    Pieces& p = *pieces_;
-    if (!p.built) return;
-    ++p.page;
-    hideColumnItems(p.shown);
-    if (p.page == 1) {
-        p.upButton->setOpacity(kPageButtonOn);
-        p.downButton->setOpacity(kPageButtonOff);
-        auto& items = p.items[p.shown - 1];
-        for (size_t k = 4; k < items.size(); ++k) items[k]->runAction(eng::ScaleTo::create(0.5f, 1, 1).get());
-    }
+    if (pieces_->built) pieces_->pages->pageDown();
 }
 
 void HospitalDressup::upbtn_action() {
-    Pieces& p = *pieces_;
-    if (!p.built) return;
-    hideColumnItems(p.shown);
-    if (p.page == 1) {
-        p.upButton->setOpacity(kPageButtonOff);
-        p.downButton->setOpacity(kPageButtonOn);
-        auto& items = p.items[p.shown - 1];
-        for (size_t k = 0; k < items.size() && k < 4; ++k) items[k]->runAction(eng::ScaleTo::create(0.5f, 1, 1).get());
-    }
-    --p.page;
+    if (pieces_->built) pieces_->pages->pageUp();
 }
 
 void HospitalDressup::takePhoto() {

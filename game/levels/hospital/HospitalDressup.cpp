@@ -128,12 +128,27 @@ bool HospitalDressup::build() {
         }
     }
 
-    p.upButton = createSprite(scene, "Panel_Up_btn.png", layout::point(940.341980 + i5, 691.394531));
-    p.upButton->setOpacity(150);
-    p.upButton->setScale(0);
-    p.downButton = createSprite(scene, "Panel_Down_btn.png", layout::point(940.341980 + i5, 73.443954));
-    p.downButton->setOpacity(255);
-    p.downButton->setScale(0);
+    PagedColumn::Options pages;
+    pages.upAt = layout::point(940.341980 + i5, 691.394531);
+    pages.downAt = layout::point(940.341980 + i5, 73.443954);
+    pages.buttonScale = s;
+    pages.pressPulse = false;
+    pages.pressSound = dressup::kTapSound;
+    pages.shownScale = {1, 1};
+    pages.hiddenScale = {0, 1};  // the second page waits collapsed across, full height
+    pages.revealTime = 0.5f;
+    p.pages = PagedColumn::create(pages);
+    if (!p.pages) {
+        eng::log::error("HospitalDressup: the item column's page buttons could not be built");
+        p.layer->removeFromParent();
+        p.layer = nullptr;
+        return false;
+    }
+    scene->addChild(p.pages.get());
+    p.pages->setItems(p.items[0]);
+    // Out of sight with the rest of the panels until the phase starts.
+    p.pages->upButton()->setScale(0);
+    p.pages->downButton()->setScale(0);
 
     for (int c = 0; c < kCategories; ++c) {
         p.flying[c] = createSprite(scene, dressup::categories()[c].takenOff, kParked, 50);
@@ -181,8 +196,8 @@ void HospitalDressup::dressup_call() {
     p.camera->setScale(s);
     p.categoryPanel->setScale(s);
     for (auto& column : p.columns) column->setScale(s);
-    p.upButton->setScale(s);
-    p.downButton->setScale(s);
+    p.pages->upButton()->setScale(s);
+    p.pages->downButton()->setScale(s);
 
     scene->schedule("expression_dressup", [this](float) { expression_dressup(); }, 3.0, eng::Timer::kForever, 2.0);
 }
@@ -252,8 +267,7 @@ void HospitalDressup::setOverlaysVisible(bool visible) {
     p.categoryPanel->setVisible(visible);
     for (auto& column : p.columns) column->setVisible(visible);
     p.camera->setVisible(visible);
-    p.upButton->setVisible(visible);
-    p.downButton->setVisible(visible);
+    p.pages->setButtonsVisible(visible);
 }
 
 // --- accessors ---
@@ -277,10 +291,11 @@ eng::Sprite* HospitalDressup::item(int c, int n) const {
 int HospitalDressup::itemCount(int c) const {
     return validCategory(c) ? static_cast<int>(pieces_->items[c - 1].size()) : 0;
 }
-eng::Sprite* HospitalDressup::upButton() const { return pieces_->upButton.get(); }
-eng::Sprite* HospitalDressup::downButton() const { return pieces_->downButton.get(); }
+eng::Sprite* HospitalDressup::upButton() const { return pieces_->pages ? pieces_->pages->upButton() : nullptr; }
+eng::Sprite* HospitalDressup::downButton() const { return pieces_->pages ? pieces_->pages->downButton() : nullptr; }
 int HospitalDressup::categoryShown() const { return pieces_->shown; }
-int HospitalDressup::page() const { return pieces_->page; }
+// Counted from 0, as the phase has always counted its pages.
+int HospitalDressup::page() const { return pieces_->pages ? pieces_->pages->page() - 1 : 0; }
 int HospitalDressup::categoriesCounted() const { return pieces_->countedCategories; }
 bool HospitalDressup::isCounted(int c) const { return validCategory(c) && pieces_->counted[c - 1]; }
 int HospitalDressup::chosenItem(int c) const { return validCategory(c) ? pieces_->chosen[c - 1] : 0; }

@@ -111,7 +111,6 @@ public:
 private:
     struct Pieces;
     void categoryAction(int category);
-    void hideColumnItems(int category);
     void setOverlaysVisible(bool visible);
     eng::Vec2 fingerIn(const eng::Node* node) const;
     bool holds(const eng::Node* node) const;

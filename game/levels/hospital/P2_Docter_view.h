@@ -14,12 +14,13 @@
 #include "engine/base/Ref.h"
 #include "game/menus/CameraOwner.h"
 #include "game/menus/ShareOverlays.h"
-#include "game/toolkit/SceneFrame.h"
+#include "game/toolkit/EraseCanvas.h"
+#include "game/toolkit/SampleAreas.h"
+#include "game/toolkit/LevelScene.h"
 
 namespace eng {
 class Layer;
 class ProgressTimer;
-class RenderTexture;
 class Scene;
 class Sprite;
 class Touch;
@@ -29,8 +30,10 @@ class ParticleSetup;
 class SettingPanel;
 class SkeletonNode;
 class SkeletonSprite;
+class SoundGate;
+class ToolTray;
 
-class P2_Docter_view : public SceneFrame, public CameraOwner, public ShareOverlays {
+class P2_Docter_view : public LevelScene, public CameraOwner, public ShareOverlays {
 public:
     P2_Docter_view();
     ~P2_Docter_view() override;
@@ -84,19 +87,16 @@ public:
     int legOintmentMoves() const { return legOintmentCount_; }
     int faceOintmentMoves() const { return faceOintmentCount_; }
     int faceCreamMoves() const { return faceCreamCount_; }
-    const std::array<bool, 15>& legSamples() const { return legSamples_; }
-    const std::array<bool, 15>& faceSamples() const { return faceSamples_; }
+    std::array<bool, 15> legSamples() const { return flagsOf(legSamples_); }
+    std::array<bool, 15> faceSamples() const { return flagsOf(faceSamples_); }
     bool ointmentDoneOnLeg() const { return ointmentDoneLeg_; }
     bool cottonDoneOnLeg() const { return cottonDoneLeg_; }
     bool creamDoneOnLeg() const { return creamDoneLeg_; }
-    // How often the treatment called FillProgress (whether or not a panel is there).
-    int fillProgressCalls() const { return fillCalls_; }
 
     eng::Layer* roomLayer() const { return roomLayer_.get(); }
     eng::Layer* closeUpLayer() const { return closeUp_.get(); }
     eng::Sprite* roomBackground() const { return roomBackground_.get(); }
     eng::Sprite* sceneBackground() const { return sceneBackground_.get(); }
-    ParticleSetup* particles() const { return particles_.get(); }
     HospitalDressup* dressup() const { return dressup_.get(); }
     SkeletonNode* girl() const { return girl_.get(); }
     SkeletonNode* girlShadow() const { return girlShadow_.get(); }
@@ -189,7 +189,8 @@ private:
     void moveCommon(eng::Vec2 at);
     void endTool();
 
-    // Plucker, roll, plaster (P2_Docter_viewTools.cpp).
+    // The tool tray, plucker, roll, plaster (P2_Docter_viewTools.cpp).
+    bool buildTools();
     void movePlucker();
     void pluckerDone();
     void moveRoll();
@@ -208,16 +209,10 @@ private:
     void cottonFaceDone();
     void tubeLegDone();
     void tubeFaceDone();
-    // Erases along the finger's path (current and previous point of `touch`) in `canvas`.
-    void stampAlong(eng::RenderTexture* canvas, eng::Touch* touch, eng::Vec2 offset);
-    void markSamples(const std::array<eng::Rect, 15>& rects, std::array<bool, 15>& flags, const eng::Rect& box);
+
+    static std::array<bool, 15> flagsOf(const SampleAreas& samples);
 
     // Shared small steps.
-    void fillProgress();
-    void settingShow();
-    void settingHide();
-    void burst(eng::Vec2 at);
-    void playEffect(const char* file);
     void hideHints();
     void slideCloseUp(float delay, eng::Vec2 to);
     void faceTargetBack(float delay);
@@ -233,28 +228,24 @@ private:
     bool thornGripped_ = false;
     bool dropGuard_ = false;
     bool plateThornGuard_ = false;
-    bool rollGate_ = false;
-    bool bottleGate_ = false;
-    bool cottonGate_ = false;
-    bool creamGate_ = false;
     int legOintmentCount_ = 0;
     int faceOintmentCount_ = 0;
     int faceCreamCount_ = 0;
-    std::array<bool, 15> legSamples_{};
-    std::array<bool, 15> faceSamples_{};
+    SampleAreas legSamples_;
+    SampleAreas faceSamples_;
     bool ointmentDoneLeg_ = false;
     bool cottonDoneLeg_ = false;
     bool creamDoneLeg_ = false;
-    int fillCalls_ = 0;
 
     // Layers and shared children.
-    eng::RefPtr<ParticleSetup> particles_;
-    eng::RefPtr<SettingPanel> panel_;
+    eng::RefPtr<SoundGate> rollSound_, bottleSound_, cottonSound_, creamSound_;
     eng::RefPtr<eng::Layer> roomLayer_;
     eng::RefPtr<eng::Layer> closeUp_;
     eng::RefPtr<eng::Sprite> roomBackground_;
     eng::RefPtr<eng::Sprite> sceneBackground_;
     std::unique_ptr<HospitalDressup> dressup_;
+    // The six tools, by their Tool number: picked, carried and put back.
+    eng::RefPtr<ToolTray> tools_;
 
     // Scene layer pieces.
     eng::RefPtr<eng::Sprite> girlMarker_, plate_;
@@ -273,5 +264,5 @@ private:
     eng::RefPtr<eng::Sprite> legOintment_, legOintmentStamp_, legCover1_, legCover2_;
     eng::RefPtr<eng::Sprite> legWound1_, legWound2_, faceWound1_, faceWound2_;
     eng::RefPtr<eng::Sprite> faceOintment_, faceOintmentStamp_, faceCream_, faceCover1_, faceCover2_;
-    eng::RefPtr<eng::RenderTexture> legWoundCanvas_, faceWoundCanvas_, legCoverCanvas_, faceCoverCanvas_;
+    eng::RefPtr<EraseCanvas> legWoundCanvas_, faceWoundCanvas_, legCoverCanvas_, faceCoverCanvas_;
 };

@@ -206,15 +206,16 @@ bool P2_Docter_view::buildPainting() {
 void P2_Docter_view::buildCanvases() {
     // Added after the pictures they cover, so that each lies above its equal-z picture.
     auto canvas = [&](int z) {
-        eng::RefPtr<eng::RenderTexture> rt = eng::RenderTexture::create(
-            static_cast<int>(1024 * POSX()), static_cast<int>(900 * POSY()));
-        rt->setPosition(layout::point(512, 453));
-        closeUp_->addChild(rt.get(), z);
-        return rt;
+        eng::RefPtr<EraseCanvas> c = EraseCanvas::create(closeUp_.get(), z, {1024 * POSX(), 900 * POSY()},
+                                                         layout::point(512, 453), EraseCanvas::Stroke::WholePoints);
+        c->setBrush(eraser_);
+        return c;
     };
     legWoundCanvas_ = canvas(40);
     legWoundCanvas_->getSprite()->setBlendFunc(eng::BlendFunc::straightAlpha());
     faceWoundCanvas_ = canvas(40);
     legCoverCanvas_ = canvas(43);
     faceCoverCanvas_ = canvas(51);
+    legSamples_ = SampleAreas(legSampleRects());
+    faceSamples_ = SampleAreas(faceSampleRects());
 }

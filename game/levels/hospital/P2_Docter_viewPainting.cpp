@@ -1,23 +1,19 @@
 // The painting tools (ointment bottle, cotton, cream tube) and the four canvases they erase:
 // each stroke reveals what lies under a canvas, and fixed sample rectangles or counted moves
-// tell when an area is done. Pixels are never read back for that.
-#include <algorithm>
-#include <cmath>
-
+// tell when an area is done. Pixels are never read back for that. The stamping is the erase
+// canvas's whole-point stroke: a move of under one point draws nothing.
 #include "engine/actions/Actions.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SoundGate.h"
 #include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
 namespace {
-
-constexpr eng::Color4B kClear{0, 0, 0, 0};
 
 eng::Vec2 design(eng::Vec2 p) { return layout::point(p.x, p.y); }
 
@@ -55,35 +51,16 @@ const std::array<eng::Rect, 15>& P2_Docter_view::faceSampleRects() {
     return rects;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Stamping and samples
-
-void P2_Docter_view::stampAlong(eng::RenderTexture* canvas, eng::Touch* touch, eng::Vec2 offset) {
-    const eng::Vec2 current = closeUp_->convertToNodeSpace(touch->getLocation());
-    const eng::Vec2 previous = closeUp_->convertToNodeSpace(touch->getPreviousLocation());
-    const float d = current.distance(previous);
-    const int stamps = std::isfinite(d) ? static_cast<int>(std::floor(d)) : 0;
-    // A move of under a point draws nothing: leave the canvas (and its texture) untouched.
-    if (stamps == 0) return;
-    const eng::Vec2 shift = design(offset);
-    canvas->begin();
-    for (int i = 0; i < stamps; ++i) {
-        eraser_->setPosition(current + shift + (previous - current) * (static_cast<float>(i) / d));
-        canvas->visit(eraser_.get());
-    }
-    canvas->end();
-}
-
-void P2_Docter_view::markSamples(const std::array<eng::Rect, 15>& rects, std::array<bool, 15>& flags,
-                                 const eng::Rect& box) {
-    for (size_t i = 0; i < rects.size(); ++i)
-        if (box.intersectsRect(rects[i])) flags[i] = true;
+std::array<bool, 15> P2_Docter_view::flagsOf(const SampleAreas& samples) {
+    std::array<bool, 15> out{};
+    for (size_t i = 0; i < out.size() && i < samples.size(); ++i) out[i] = samples.marked()[i];
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Ointment bottle
 
-void P2_Docter_view::bottle_sound_on() { bottleGate_ = false; }
+void P2_Docter_view::bottle_sound_on() { bottleSound_->reopen(); }
 
 void P2_Docter_view::moveBottle(eng::Touch* touch) {
     bottleNozzle_->setPosition(touchPoint_ + design(kBottleNozzle));
@@ -92,18 +69,14 @@ void P2_Docter_view::moveBottle(eng::Touch* touch) {
     if (!onLeg && !nozzle.intersectsRect(faceTarget_->getBoundingBox())) return;
 
     (onLeg ? legArrows_ : faceArrows_)[Bottle]->setPosition(kPark);
-    if (!bottleGate_) {
-        bottleGate_ = true;
-        playEffect("liquid Drop.mp3");
-        scheduleOnce("bottle_sound_on", [this](float) { bottle_sound_on(); }, 0.39);
-    }
+    bottleSound_->play();
     if (onLeg) {
         ++legOintmentCount_;
-        stampAlong(legCoverCanvas_.get(), touch, kBottleStamp);
+        legCoverCanvas_->stroke(touch, kBottleStamp);
         if (legOintmentCount_ >= kLegOintmentMoves) bottleLegDone();
     } else {
         ++faceOintmentCount_;
-        stampAlong(faceCoverCanvas_.get(), touch, kBottleStamp);
+        faceCoverCanvas_->stroke(touch, kBottleStamp);
         if (faceOintmentCount_ == kFaceOintmentMoves) bottleFaceDone();
     }
 }
@@ -162,7 +135,7 @@ void P2_Docter_view::bottleFaceDone() {
 // ---------------------------------------------------------------------------------------------
 // Cotton
 
-void P2_Docter_view::cotturn_sound_call() { cottonGate_ = false; }
+void P2_Docter_view::cotturn_sound_call() { cottonSound_->reopen(); }
 
 void P2_Docter_view::moveCotton(eng::Touch* touch) {
     const eng::Rect cotton = hand_[Cotton]->getBoundingBox();
@@ -174,20 +147,16 @@ void P2_Docter_view::moveCotton(eng::Touch* touch) {
         faceArrows_[Cotton]->setPosition(kPark);
         hideHints();
     }
-    if (!cottonGate_) {
-        cottonGate_ = true;
-        playEffect("cotton rub.mp3");
-        scheduleOnce("cotturn_sound_call", [this](float) { cotturn_sound_call(); }, 0.55);
-    }
+    cottonSound_->play();
     if (onLeg) {
-        stampAlong(legWoundCanvas_.get(), touch, kCottonStamp);
-        markSamples(legSampleRects(), legSamples_, eraser_->getBoundingBox());
-        if (std::all_of(legSamples_.begin(), legSamples_.end(), [](bool b) { return b; })) cottonLegDone();
+        legWoundCanvas_->stroke(touch, kCottonStamp);
+        legSamples_.mark(eraser_->getBoundingBox());
+        if (legSamples_.complete()) cottonLegDone();
     } else {
         faceWipeMarker_->setPosition(touchPoint_ + design(kCottonStamp));
-        stampAlong(faceWoundCanvas_.get(), touch, kCottonStamp);
-        markSamples(faceSampleRects(), faceSamples_, faceWipeMarker_->getBoundingBox());
-        if (std::all_of(faceSamples_.begin(), faceSamples_.end(), [](bool b) { return b; })) cottonFaceDone();
+        faceWoundCanvas_->stroke(touch, kCottonStamp);
+        faceSamples_.mark(faceWipeMarker_->getBoundingBox());
+        if (faceSamples_.complete()) cottonFaceDone();
     }
 }
 
@@ -201,7 +170,7 @@ void P2_Docter_view::cottonLegDone() {
     legOintmentStamp_->setScale(0);
     legOintmentStamp_->setPosition(kPark);
     legTarget_->setPosition(kPark);
-    legWoundCanvas_->clear(kClear);
+    legWoundCanvas_->clearAll();
     cottonDoneLeg_ = true;
     settingShow();
     timing::showAfter(faceHint_.get(), 2.4f);
@@ -218,7 +187,7 @@ void P2_Docter_view::cottonFaceDone() {
     faceOintmentStamp_->setPosition(kPark);
     faceOintmentStamp_->setScale(0);
     faceOintmentStamp_->setVisible(false);
-    faceWoundCanvas_->clear(kClear);
+    faceWoundCanvas_->clearAll();
     slideCloseUp(2, {0, 0});
     timing::scaleAfter(rest_[Cotton].get(), 1, 0, 0);
     timing::scaleAfter(rest_[Tube].get(), 2, LayoutScale(), LayoutScale());
@@ -231,7 +200,7 @@ void P2_Docter_view::cottonFaceDone() {
 // ---------------------------------------------------------------------------------------------
 // Cream tube
 
-void P2_Docter_view::cream_sound_call() { creamGate_ = false; }
+void P2_Docter_view::cream_sound_call() { creamSound_->reopen(); }
 
 void P2_Docter_view::moveTube(eng::Touch* touch) {
     tubeNozzle_->setPosition(touchPoint_ + design(kTubeNozzle));
@@ -242,17 +211,13 @@ void P2_Docter_view::moveTube(eng::Touch* touch) {
     const bool onLeg = !creamDoneLeg_ && nozzle.intersectsRect(legTarget_->getBoundingBox());
     if (!onLeg && !nozzle.intersectsRect(faceTarget_->getBoundingBox())) return;
 
-    if (!creamGate_) {
-        creamGate_ = true;
-        playEffect("cream.mp3");
-        scheduleOnce("cream_sound_call", [this](float) { cream_sound_call(); }, 0.31);
-    }
+    creamSound_->play();
     if (onLeg) {
         legCream_->setScale(1);
         legArrows_[Tube]->setPosition(kPark);
-        stampAlong(legCoverCanvas_.get(), touch, kTubeLegStamp);
-        markSamples(legSampleRects(), legSamples_, eraser_->getBoundingBox());
-        if (std::all_of(legSamples_.begin(), legSamples_.end(), [](bool b) { return b; })) tubeLegDone();
+        legCoverCanvas_->stroke(touch, kTubeLegStamp);
+        legSamples_.mark(eraser_->getBoundingBox());
+        if (legSamples_.complete()) tubeLegDone();
         return;
     }
     ++faceCreamCount_;
@@ -261,7 +226,7 @@ void P2_Docter_view::moveTube(eng::Touch* touch) {
     setRenderTexture_tube_face();
     hideHints();
     faceArrows_[Tube]->setPosition(kPark);
-    stampAlong(faceCoverCanvas_.get(), touch, kTubeFaceStamp);
+    faceCoverCanvas_->stroke(touch, kTubeFaceStamp);
     if (faceCreamCount_ >= kFaceCreamMoves) tubeFaceDone();
 }
 
@@ -305,33 +270,22 @@ void P2_Docter_view::tubeFaceDone() {
 // ---------------------------------------------------------------------------------------------
 // Canvas operations
 
-namespace {
-
-// Draws `picture` into `canvas` as it stands, then hides it, so that a second call leaves the
-// canvas alone. The tube calls it on every move: once hidden, not even the canvas is touched.
-void drawThenHide(eng::RenderTexture* canvas, eng::Sprite* picture) {
-    if (!picture->isVisible()) return;
-    canvas->draw(picture);
-    picture->setVisible(false);
-}
-
-}  // namespace
-
 void P2_Docter_view::setRenderTexture() { legWoundCanvas_->draw(legOintmentStamp_.get()); }
 void P2_Docter_view::setRenderTexture_face() { faceWoundCanvas_->draw(faceOintmentStamp_.get()); }
-void P2_Docter_view::setRenderTexture_injury_remove() { drawThenHide(legWoundCanvas_.get(), legWound1_.get()); }
-void P2_Docter_view::setRenderTexture_injury_remove_face() { drawThenHide(faceWoundCanvas_.get(), faceWound1_.get()); }
-void P2_Docter_view::setRenderTexture_oinment() { drawThenHide(legCoverCanvas_.get(), legCover1_.get()); }
-void P2_Docter_view::setRenderTexture_cream() { drawThenHide(faceCoverCanvas_.get(), faceCover1_.get()); }
-void P2_Docter_view::setRenderTexture_tube() { drawThenHide(legCoverCanvas_.get(), legCover2_.get()); }
-void P2_Docter_view::setRenderTexture_tube_face() { drawThenHide(faceCoverCanvas_.get(), faceCover2_.get()); }
+void P2_Docter_view::setRenderTexture_injury_remove() { legWoundCanvas_->drawThenHide(legWound1_.get()); }
+void P2_Docter_view::setRenderTexture_injury_remove_face() { faceWoundCanvas_->drawThenHide(faceWound1_.get()); }
+void P2_Docter_view::setRenderTexture_oinment() { legCoverCanvas_->drawThenHide(legCover1_.get()); }
+void P2_Docter_view::setRenderTexture_cream() { faceCoverCanvas_->drawThenHide(faceCover1_.get()); }
+// The tube calls these on every move: once the picture is hidden, not even the canvas is touched.
+void P2_Docter_view::setRenderTexture_tube() { legCoverCanvas_->drawThenHide(legCover2_.get()); }
+void P2_Docter_view::setRenderTexture_tube_face() { faceCoverCanvas_->drawThenHide(faceCover2_.get()); }
 
 void P2_Docter_view::clearRenderTexture_oinment() {
-    legCoverCanvas_->clear(kClear);
-    legSamples_.fill(false);
+    legCoverCanvas_->clearAll();
+    legSamples_.reset();
 }
 
 void P2_Docter_view::clearRenderTexture_oinment_face() {
-    faceCoverCanvas_->clear(kClear);
-    faceSamples_.fill(false);
+    faceCoverCanvas_->clearAll();
+    faceSamples_.reset();
 }

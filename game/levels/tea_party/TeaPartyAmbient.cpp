@@ -1,0 +1,78 @@
+// What goes on around the party for as long as it lasts: the sun's moods, the clouds drifting
+// across, the girls' glances, and the trees that shake their leaves when tapped.
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "game/levels/tea_party/TeaParty.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/skeleton/SkeletonNode.h"
+
+float TeaParty::getAnimationDuration(const std::string& name) const {
+    return sun_ ? sun_->getAnimationDuration(name) : 0;
+}
+
+void TeaParty::SunAnimation() {
+    if (!sun_) return;
+    static constexpr const char* kMoods[4] = {"Happy", "Idle_Round", "Tap1", "Tap2"};
+    const char* mood = kMoods[eng::Director::get().random().next32() % 4];
+    sun_->clearTrack(0);
+    sun_->setAnimation(1, mood, false);
+    for (int i = 0; i < 4; ++i) sun_->addAnimation(1, "Idle", false, 0);
+    const float wait = getAnimationDuration(mood) + 4 * getAnimationDuration("Idle");
+    sun_->runAction(
+        eng::Sequence::create({eng::DelayTime::create(wait).get(), eng::CallFunc::create([this] { SunAnimation(); }).get()})
+            .get());
+}
+
+void TeaParty::CloudAction(eng::Node* cloud) {
+    if (!cloud) return;
+    eng::Random& random = eng::Director::get().random();
+    cloud->stopAllActions();
+    const bool fromRight = cloud->getPositionX() >= 0;
+    float y = static_cast<float>(601 + random.next32() % 158);
+    if (!fromRight && cloud->getTag() == 1001) y = static_cast<float>(602 + random.next32() % 159);
+    if (!fromRight && cloud->getTag() == 1002) y = static_cast<float>(613 + random.next32() % 151);
+    cloud->setPosition(layout::point(fromRight ? 1324 : -300, y));
+    const float travel = 20 + 10 * static_cast<float>(random.fraction());
+    const float rest = 2 * static_cast<float>(random.fraction());
+    cloud->runAction(eng::Sequence::create({eng::MoveBy::create(travel, {fromRight ? -1624.0f : 1624.0f, 0}).get(),
+                                            eng::DelayTime::create(rest).get(),
+                                            eng::CallFuncN::create([this](eng::Node* n) { CloudAction(n); }).get()})
+                         .get());
+}
+
+void TeaParty::Random_Animation() {
+    struct Glance {
+        int girl;
+        const char* animation;
+    };
+    static constexpr Glance kGlances[9] = {{1, "Down"}, {2, "Up"},   {3, "Right"}, {1, "Left"}, {2, "Smile_EB"},
+                                           {3, "Up"},   {1, "Right"}, {2, "Left"}, {3, "Down"}};
+    const Glance& g = kGlances[eng::Director::get().random().next32() % 9];
+    SkeletonNode* girl = girls_[static_cast<size_t>(g.girl)].get();
+    if (!girl) return;
+    girl->clearTrack(0);
+    girl->setAnimation(1, g.animation, false);
+    girl->addAnimation(1, "Idle", true, 0);
+}
+
+bool TeaParty::tapTree() {
+    for (int t = 0; t < 2; ++t) {
+        eng::Sprite* tree = trees_[t].get();
+        if (!tree->getBoundingBox().containsPoint(touchPoint_) || tree->getNumberOfRunningActions() > 0) continue;
+        play(kTapButton);
+        if (leaves_[t]) leaves_[t]->resetSystem();
+        tree->setPosition(treePlace_[t]);
+        const float first = t == 0 ? 5.0f : -5.0f;
+        tree->runAction(eng::Repeat::create(eng::Sequence::create({eng::MoveBy::create(0.2f, {first, 0}).get(),
+                                                                   eng::MoveBy::create(0.2f, {-first, 0}).get()})
+                                                .get(),
+                                            5)
+                            .get());
+        return true;
+    }
+    return false;
+}

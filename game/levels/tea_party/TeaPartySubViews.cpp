@@ -1,0 +1,14 @@
+#include "game/levels/tea_party/TeaPartySubViews.h"
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace teaparty {
+
+eng::RefPtr<eng::Layer> makeZoomView() { return nullptr; }
+eng::RefPtr<eng::Layer> makeDrinkingView() { return nullptr; }
+eng::RefPtr<eng::Layer> makeCakeCuttingView() { return nullptr; }
+eng::RefPtr<eng::Layer> makeCakeEatingView() { return nullptr; }
+eng::RefPtr<eng::Scene> makeEndingScene() { return nullptr; }
+
+}  // namespace teaparty

@@ -1,0 +1,85 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "engine/render/Surface.h"
+#include "engine/render/Texture.h"
+#include "host/desktop/DesktopWindow.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
+
+// SDL's dummy video driver: a real window and software renderer with nothing on a screen.
+struct DesktopWindowTest : ::testing::Test {
+    bool sdl = false;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        sdl = SDL_Init(SDL_INIT_VIDEO) == 0;
+        ASSERT_TRUE(sdl) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (sdl) SDL_Quit();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    // The design frame: left half red, right half blue.
+    static void paintHalves(eng::Surface& frame) {
+        eng::Image& img = frame.image();
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                img.pixels[size_t(y) * img.width + x] = x < img.width / 2 ? kRed : kBlue;
+    }
+};
+
+}  // namespace
+
+TEST_F(DesktopWindowTest, TheDesignFrameIsStretchedOverTheWholeWindow) {
+    const struct {
+        int w, h;
+    } windows[] = {{1024, 768}, {1136, 640}, {2048, 1536}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        pwhost::DesktopWindow window;
+        ASSERT_TRUE(window.open(c.w, c.h, 1024, 768, "test"));
+        eng::Surface frame(1024, 768);
+        paintHalves(frame);
+        window.present(frame);
+        const eng::Image shown = window.readBack();
+        ASSERT_EQ(shown.width, c.w);
+        ASSERT_EQ(shown.height, c.h);
+        // Each half fills its half of the window, corners included: nothing letterboxed.
+        for (int y : {0, c.h / 2, c.h - 1}) {
+            EXPECT_EQ(shown.at(0, y) | 0xFF000000u, kRed);
+            EXPECT_EQ(shown.at(c.w / 2 - 4, y) | 0xFF000000u, kRed);
+            EXPECT_EQ(shown.at(c.w / 2 + 3, y) | 0xFF000000u, kBlue);
+            EXPECT_EQ(shown.at(c.w - 1, y) | 0xFF000000u, kBlue);
+        }
+    }
+}
+
+TEST_F(DesktopWindowTest, AFrameOfAnotherSizeIsNotShownAndPointersMapToTheLaunchSize) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1136, 640, 1024, 768, "test"));
+    eng::Surface frame(1024, 768);
+    paintHalves(frame);
+    window.present(frame);
+    // A frame at the window's size is a mistake of the caller: the last good frame stays.
+    eng::Surface wrong(1136, 640);
+    wrong.clear({0, 255, 0, 255});
+    window.present(wrong);
+    const eng::Image shown = window.readBack();
+    ASSERT_EQ(shown.width, 1136);
+    EXPECT_EQ(shown.at(10, 10) | 0xFF000000u, kRed);
+
+    // Pointer positions stay in the window's pixels at its launch size, which is what the game
+    // converts to design points; the texture's size does not enter.
+    const eng::Vec2 p = window.toFrame(568, 320);
+    EXPECT_FLOAT_EQ(p.x, 568);
+    EXPECT_FLOAT_EQ(p.y, 320);
+    const eng::Vec2 corner = window.toFrame(1136, 640);
+    EXPECT_FLOAT_EQ(corner.x, 1136);
+    EXPECT_FLOAT_EQ(corner.y, 640);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The tea party on the harness: builds the scene over the title screen and carries the table
+// things the way a child does (finger down on a thing, a move onto where it goes, up).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/levels/tea_party/TeaParty.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/skeleton/SkeletonNode.h"
+#include "game/toolkit/skeleton/SkeletonSprite.h"
+#include "tests/game/ShellTestKit.h"
+
+namespace teatest {
+
+struct PartyFixture : ::testing::Test {
+    eng::Harness h{shelltest::options()};
+    TeaParty* v = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(h.launch());
+        h.advance(3);
+        build();
+    }
+
+    void build() {
+        eng::RefPtr<eng::Scene> scene = TeaParty::scene();
+        ASSERT_TRUE(scene) << "the tea party did not build (assets missing?)";
+        eng::Director::get().replaceScene(scene.get());
+        h.frame();
+        h.frame();
+        v = dynamic_cast<TeaParty*>(h.mainLayer());
+        ASSERT_NE(v, nullptr);
+        h.audio()->clear();
+    }
+
+    size_t played(const std::string& file) const { return shelltest::timesPlayed(h, file); }
+
+    void down(eng::Vec2 p) {
+        h.down(p);
+        h.frame();
+    }
+    void moveTo(eng::Vec2 p) {
+        h.move(p);
+        h.frame();
+    }
+    void up(eng::Vec2 p) {
+        h.up(p);
+        h.frame();
+    }
+    // Down on `from`, one move onto `to` (a longer path could pass over another place the
+    // thing fits), up there.
+    void carry(eng::Vec2 from, eng::Vec2 to) {
+        down(from);
+        moveTo(to);
+        up(to);
+    }
+
+    // Stage 1: the top saucer each time, onto marks 3, 1, 2 (or the order given).
+    void laySaucers(std::initializer_list<int> marks = {3, 1, 2}) {
+        for (int j : marks) {
+            const int top = v->topSaucer() + 1;
+            carry(v->traySaucer(top)->getPosition(), v->saucerMark(j)->getPosition());
+        }
+        h.advance(1);
+    }
+    // Stage 2: tray cup i onto cup mark i.
+    void layCups() {
+        for (int i = 1; i <= 3; ++i) carry(v->trayCup(i)->getPosition(), v->cupMarkPlace(i));
+        h.advance(1);
+    }
+    // Stage 3; the close-up is skipped while it cannot be made, so the tea is served at once.
+    void placeJug() {
+        carry(v->jug()->getPosition(), v->jugMark()->getPosition());
+        h.advance(1.2);
+    }
+    // Stage 4: tea cup i to girl i.
+    void serveTea() {
+        for (int i = 1; i <= 3; ++i) carry(v->cupMarkPlace(i), v->girlCupInLayer(i));
+        h.advance(1.2);
+    }
+    // Stage 5: piece i onto saucer mark i.
+    void laySlices() {
+        for (int i = 1; i <= 3; ++i) carry(v->cakePiece(i)->getPosition(), v->saucerMarkPlace(i));
+        h.advance(1);
+    }
+    // Stage 6: cake saucer i to girl i.
+    void serveCake() {
+        for (int i = 1; i <= 3; ++i) carry(v->saucerMarkPlace(i), v->girlPlateInLayer(i));
+        h.advance(1.2);
+    }
+    void upToClearing() {
+        laySaucers();
+        layCups();
+        placeJug();
+        serveTea();
+        laySlices();
+        serveCake();
+    }
+    // Clearing item k: where it is picked up and its tray spot.
+    eng::Vec2 clearingAt(int k) const {
+        if (k == 1) return v->cakePlate()->getPosition();
+        return k <= 4 ? v->girlPlateInLayer(k - 1) : v->girlCupInLayer(k - 4);
+    }
+    eng::Sprite* clearingSpot(int k) const {
+        if (k == 1) return v->plateSpot();
+        return k <= 4 ? v->saucerSpot(k - 1) : v->cupSpot(k - 4);
+    }
+    void clearItem(int k) {
+        carry(clearingAt(k), clearingSpot(k)->getPosition());
+        h.advance(0.7);
+    }
+};
+
+}  // namespace teatest
