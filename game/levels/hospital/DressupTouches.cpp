@@ -78,7 +78,7 @@ void HospitalDressup::touchBegan(eng::Vec2 finger) {
 
 void HospitalDressup::tapTab(int category) {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     scene->TouchOff();
     for (auto& t : p.tabs) t->stopAllActions();
     p.tabs[category - 1]->runAction(dressup::pulse().get());
@@ -93,7 +93,7 @@ void HospitalDressup::tapTab(int category) {
 
 void HospitalDressup::tapItem(int category, int n) {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     for (auto& other : p.items[category - 1]) other->stopAllActions();
     eng::Sprite* item = p.items[category - 1][n - 1].get();
     item->runAction(dressup::pulse().get());
@@ -123,7 +123,7 @@ void HospitalDressup::dress_action() { categoryAction(Dresses); }
 void HospitalDressup::categoryAction(int category) {
     Pieces& p = *pieces_;
     if (!p.built) return;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     const int i = category - 1;
     const dressup::CategoryTable& t = dressup::categories()[i];
     const int n = p.chosen[i];
@@ -213,11 +213,11 @@ void HospitalDressup::takePhoto() {
     playEffect(dressup::kTapSound);
 
     PhotoStep::Setup photo;
-    photo.scene = context_.scene;
+    photo.scene = context_.scene.get();
     photo.z = kOverlayZ;
-    photo.panel = context_.panel;
+    photo.panel = context_.panel.get();
     // The scene hides the dress-up's controls for a photo as for a share.
-    photo.controls = dynamic_cast<ShareOverlays*>(context_.scene);
+    photo.controls = dynamic_cast<ShareOverlays*>(context_.scene.get());
     photo.options = {.photoStrip = true, .closeButton = true};
     // No overlay means no close button to re-arm the camera: keep it usable.
     if (!PhotoStep::take(photo)) p.camera->setOpacity(kCameraReady);

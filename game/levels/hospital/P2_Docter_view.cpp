@@ -26,8 +26,8 @@
 
 P2_Docter_view::P2_Docter_view() : LevelScene(DressupKind::None) { setKeyBackForm(KeyBackForm::Standard); }
 
-// The dress-up goes first: it only points at the layers, which the layer base releases after.
-P2_Docter_view::~P2_Docter_view() { dressup_.reset(); }
+// Out of line: the dress-up's type is only complete here.
+P2_Docter_view::~P2_Docter_view() = default;
 
 eng::RefPtr<eng::Scene> P2_Docter_view::scene() { return view::sceneWith(create()); }
 
