@@ -1,10 +1,13 @@
 #include "game/levels/kitchen/Kitchen_View_ButterApply.h"
 
+#include <cmath>
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/kitchen/Kitchen_View_FruitCollect.h"
@@ -77,7 +80,7 @@ bool Kitchen_View_ButterApply::buildPieces() {
     butterOnKnife_->setVisible(false);
     scoopPoint_ = createSprite(this, "KV_Butter-on-knife.png", at(kScoopAt), 20);
     scoopPoint_->setVisible(false);
-    eraser_ = EraseCanvas::makeBrush(this, "DC_MainBrush.png", -1, 3 * POSX(), 3 * POSY());
+    eraser_ = prescaledBrush("DC_MainBrush.png", 3 * POSX(), 3 * POSY());
     canvas_->setBrush(eraser_);
     marks_ = CoverageMarks::create(this, 30, "CloseSelected.png", LayoutScale(), kPoints);
     marks_->place({std::begin(kCheckPointAt), std::end(kCheckPointAt)});
@@ -108,6 +111,26 @@ bool Kitchen_View_ButterApply::buildPieces() {
 
     canvas_->drawThenHide({plain1.get(), plain2.get()});
     return true;
+}
+
+// The brush drawn once at its size into a texture of its own: stamped unscaled, each stamp is a
+// plain copy instead of a filtered scaling, which a long rub repeats thousands of times. Its
+// box and its look are those of the scaled picture. (Drawn upside down, which a round brush
+// does not show.)
+eng::RefPtr<eng::Sprite> Kitchen_View_ButterApply::prescaledBrush(const char* picture, float sx, float sy) {
+    eng::RefPtr<eng::Sprite> source = eng::Sprite::create(picture);
+    const eng::Size size = source->getContentSize();
+    const int w = static_cast<int>(std::ceil(size.width * sx)), h = static_cast<int>(std::ceil(size.height * sy));
+    if (w < 1 || h < 1) return EraseCanvas::makeBrush(this, picture, -1, sx, sy);
+    source->setScale(sx, sy);
+    source->setPosition(static_cast<float>(w) / 2, static_cast<float>(h) / 2);
+    eng::RefPtr<eng::RenderTexture> drawn = eng::RenderTexture::create(w, h);
+    drawn->draw(source.get());
+    eng::RefPtr<eng::Sprite> brush = eng::Sprite::createWithTexture(drawn->getSprite()->getTexture());
+    brush->setPosition(kPark);
+    brush->setBlendFunc(eng::BlendFunc::eraser());
+    addChild(brush.get(), -1);
+    return brush;
 }
 
 void Kitchen_View_ButterApply::onKeyBackClicked() { leaveByBackKey(&LevelScreen::scene, BackGate::Tested); }

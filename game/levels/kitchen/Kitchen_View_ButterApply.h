@@ -88,6 +88,7 @@ public:
 
 private:
     bool buildPieces();
+    eng::RefPtr<eng::Sprite> prescaledBrush(const char* picture, float sx, float sy);
     void moveKnife(eng::Vec2 finger);
     void scoop();
     void spread(eng::Touch* touch);
