@@ -13,11 +13,9 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/clean_desk/Desk_CleanUp_View.h"
-#include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
-#include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 
@@ -290,11 +288,4 @@ void Desk_CleanUp_View::buildOverlays() {
     }
     arrow_ = picture(this, "arrow1.png", kPark, 100);
     arrow_->setScale(LayoutScale());
-    panel_ = SettingPanel::create();
-    if (panel_) {
-        addChild(panel_.get(), 100);
-        panel_->setPositionX(-static_cast<float>(I5_Width));
-    }
-    particles_ = ParticleSetup::create();
-    if (particles_) addChild(particles_.get(), 100);
 }

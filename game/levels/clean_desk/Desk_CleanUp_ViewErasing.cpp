@@ -83,19 +83,19 @@ void Desk_CleanUp_View::rubBegan() {
         case ShovelDrawer:
             if (!pickable(shovel_.get())) return;
             shovel_->setOpacity(254);
-            playEffect(kTapSound);
+            effect(kTapSound);
             restart(glitter_.get(), glitter_ ? glitter_->getPosition() : kPark);
             break;
         case EraserTable:
         case EraserDrawer:
             if (!pickable(eraser_.get())) return;
-            playEffect(kTapSound);
+            effect(kTapSound);
             eraser_->setOpacity(254);
             restart(glitter_.get(), glitter_ ? glitter_->getPosition() : kPark);
             break;
         case Sponge:
             if (!pickable(sponge_.get())) return;
-            playEffect(kTapSound);
+            effect(kTapSound);
             sponge_->setOpacity(254);
             restart(spongeFoam_.get(), {touchPoint_.x, touchPoint_.y + layout::y(50)});
             break;
@@ -104,19 +104,19 @@ void Desk_CleanUp_View::rubBegan() {
             shower_->setOpacity(254);
             restart(sprays_[0].get(), touchPoint_ + P(-73, 165));
             restart(sprays_[1].get(), touchPoint_ + P(-44, 144));
-            playEffect(kTapSound);
+            effect(kTapSound);
             shower_->setPosition(touchPoint_);
-            effectId_ = playEffect("Shower.mp3", true);
+            effectId_ = effect("Shower.mp3", true);
             break;
         case Towel:
             if (!pickable(towel_.get())) return;
-            playEffect(kTapSound);
+            effect(kTapSound);
             towel_->setOpacity(254);
             break;
         case PaintFirst:
         case PaintSecond:
             if (!pickable(paintTool_.get())) return;
-            playEffect(kTapSound);
+            effect(kTapSound);
             paintTool_->setOpacity(254);
             break;
         default: break;
@@ -168,7 +168,7 @@ void Desk_CleanUp_View::ShovelTable_Done() {
     stopGlitter();
     settingShow();
     clearCanvas(tableCanvas_.get());
-    burst(P(488, 482));
+    burstAt(P(488, 482));
     fillProgress();
     touchOffFor(0.7f);
     shovel_->runAction(
@@ -194,7 +194,7 @@ void Desk_CleanUp_View::ShovelDrawer_Done() {
     shovel_->stopAllActions();
     settingShow();
     shovel_->runAction(eng::EaseBackIn(eng::MoveTo::create(0.2f, P(1449, 737)).get()).get());
-    burst(P(504, 400));
+    burstAt(P(504, 400));
     fillProgress();
     drawerZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.4f).get(), eng::ScaleTo::create(0, 0).get(),
                                                   eng::MoveTo::create(0, P(0, -768)).get()})
@@ -208,7 +208,7 @@ void Desk_CleanUp_View::EraserTable_Done() {
     stopGlitter();
     clearCanvas(tableCanvas_.get());
     settingShow();
-    burst(P(488, 482));
+    burstAt(P(488, 482));
     fillProgress();
     touchOffFor(0.7f);
     eraser_->runAction(eng::Sequence::create({eng::MoveTo::create(0.2f, P(904, 642)).get(), eng::FadeTo::create(0, 255).get(),
@@ -235,7 +235,7 @@ void Desk_CleanUp_View::EraserDrawer_Done() {
     eraser_->stopAllActions();
     settingShow();
     coverage_ = 0;
-    burst(P(504, 400));
+    burstAt(P(504, 400));
     fillProgress();
     // The desk is clean of the drawings and the clay now.
     for (eng::Sprite* s : {smallDrawingTable_.get(), smallDrawingDrawer_.get(), clay_[1].get(), clay_[2].get(),
@@ -256,7 +256,7 @@ void Desk_CleanUp_View::Sponge_Done() {
                                               eng::MoveTo::create(0, kPark).get()})
                            .get());
     if (spongeFoam_) spongeFoam_->stopSystem();
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     touchOffFor(0.3f);
     settingShow();
@@ -272,7 +272,7 @@ void Desk_CleanUp_View::Shower_Done() {
                            .get());
     state_ = ChooseTowel;
     eng::Director::get().audio().stopEffect(effectId_);
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     openStoreRoom(TowelTool, 0.6f, nullptr, 0, 0.8f);
     for (auto& spray : sprays_)
@@ -289,7 +289,7 @@ void Desk_CleanUp_View::Towel_Done() {
                           .get());
     stopRubSound();
     state_ = ChoosePaint;
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     openStoreRoom(PaintBrush, 0.2f, nullptr, 0, 0.5f);
     settingShow();
@@ -300,7 +300,7 @@ void Desk_CleanUp_View::PaintFirst_Done() {
     stopRubSound();
     state_ = PaintSecond;
     settingShow();
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     touchOffFor(0.9f);
     paintTool_->runAction(eng::Sequence::create({eng::EaseBackIn(eng::MoveTo::create(0.2f, P(726, -178)).get()).get(),
@@ -321,7 +321,7 @@ void Desk_CleanUp_View::PaintSecond_Done() {
     // For good: nothing is touched after the last pass.
     unschedule("set_touch_on");
     TouchOff();
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     paintTool_->runAction(eng::Sequence::create({eng::EaseBackIn(eng::MoveTo::create(0.2f, P(726, -178)).get()).get(),
                                                  eng::MoveTo::create(0, kPark).get()})

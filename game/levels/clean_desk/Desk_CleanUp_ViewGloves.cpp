@@ -41,7 +41,7 @@ void Desk_CleanUp_View::gloveBegan() {
             glove->getNumberOfRunningActions() > 0)
             continue;
         hideHandHint();
-        playEffect(kTapSound);
+        effect(kTapSound);
         glove->setOpacity(254);
         glove->setScale(LayoutScale());
         showArrow(g == 0 ? kLeftArrow : kRightArrow);
@@ -63,13 +63,13 @@ void Desk_CleanUp_View::gloveMoved() {
 
 void Desk_CleanUp_View::leftGloveOn() {
     eng::Sprite* glove = gloves_[0].get();
-    playEffect("put sound.mp3");
+    effect("put sound.mp3");
     glove->setPosition(kPark);
     glove->setVisible(false);
     glove->setOpacity(253);
     if (eng::RefPtr<eng::Texture> gloved = eng::Director::get().textureCache().load("DC_Left_Gloves-hand.png"))
         bareHands_[0]->setTexture(gloved.get());
-    burst(P(412, 182));
+    burstAt(P(412, 182));
     settingShow();
     fillProgress();
     Hide_Indication();
@@ -81,13 +81,13 @@ void Desk_CleanUp_View::leftGloveOn() {
 
 void Desk_CleanUp_View::rightGloveOn() {
     eng::Sprite* glove = gloves_[1].get();
-    playEffect("put sound.mp3");
+    effect("put sound.mp3");
     glove->setPosition(kPark);
     glove->setVisible(false);
     glove->setOpacity(253);
     if (eng::RefPtr<eng::Texture> gloved = eng::Director::get().textureCache().load("DC_Right_Gloves-hand.png"))
         bareHands_[1]->setTexture(gloved.get());
-    burst(P(735, 191));
+    burstAt(P(735, 191));
     plate_->setPositionX(plate_->getPositionX() + layout::x(500));
     fillProgress();
     Hide_Indication();
@@ -113,7 +113,7 @@ void Desk_CleanUp_View::rightGloveOn() {
 
 void Desk_CleanUp_View::handBegan() {
     if (glovedHand_->getOpacity() != 255 || !glovedHand_->getBoundingBox().containsPoint(touchPoint_)) return;
-    playEffect(kTapSound);
+    effect(kTapSound);
     glovedHand_->setOpacity(254);
     wrongBinGate_ = false;
     hideHandHint();
@@ -159,7 +159,7 @@ void Desk_CleanUp_View::handMoved() {
         }
         if (!wrongBinGate_) {
             wrongBinGate_ = true;
-            playEffect("wrong tap.mp3");
+            effect("wrong tap.mp3");
         }
     }
 }
@@ -174,8 +174,8 @@ void Desk_CleanUp_View::intoBin(int j) {
                            .get(),
                        eng::MoveTo::create(0, kPark).get()})
                       .get());
-    playEffect("put in dust bin.mp3");
-    burst(mouth, 0.5f);
+    effect("put in dust bin.mp3");
+    burstAt(mouth, 0.5f);
     fillProgress();
     it->setOpacity(253);
     const std::string number = std::to_string(j);

@@ -49,7 +49,7 @@ int Desk_CleanUp_View::toolOfState(int32_t state) {
 
 void Desk_CleanUp_View::tapDesk() {
     eng::Director::get().audio().stopAllEffects();
-    playEffect(kTapSound);
+    effect(kTapSound);
     hideHandHint();
     tableLayer_->stopAllActions();
     tableLayer_->setScale(1);
@@ -100,7 +100,7 @@ void Desk_CleanUp_View::chooseTool(int n) {
         Wrong_StoreRoom_Tool(n);
         return;
     }
-    playEffect(kTapSound);
+    effect(kTapSound);
     hideHandHint();
     tool->setOpacity(254);
     mark("DC_Main_Yes.png", tool->getPosition());
@@ -116,7 +116,7 @@ void Desk_CleanUp_View::Wrong_StoreRoom_Tool(int rightTool) {
         eng::Sprite* tool = tools_[j].get();
         if (j == rightTool || !tool->getBoundingBox().containsPoint(touchPoint_)) continue;
         if (tool->getNumberOfRunningActions() > 0) continue;  // still shaking (or leaving)
-        playEffect("vocal_wrong" + std::to_string(random.next32() % 3 + 1) + ".mp3");
+        effect("vocal_wrong" + std::to_string(random.next32() % 3 + 1) + ".mp3");
         mark("DC_Main_Wrong.png", tool->getPosition());
         tool->runAction(seq({eng::RotateTo::create(0.1f, -10), eng::RotateTo::create(0.1f, 0),
                              eng::RotateTo::create(0.1f, 10), eng::RotateTo::create(0.1f, 0)})

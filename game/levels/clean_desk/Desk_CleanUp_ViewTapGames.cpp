@@ -47,8 +47,8 @@ eng::Vec2 Desk_CleanUp_View::randomPoint(uint32_t spanX, uint32_t spanY) {
 // Bees
 
 void Desk_CleanUp_View::Insects_Position() {
-    playEffect("NOW LET'S GET RID OF THIS BEES .mp3");
-    effectId_ = playEffect("Bee Sound.mp3", true);
+    effect("NOW LET'S GET RID OF THIS BEES .mp3");
+    effectId_ = effect("Bee Sound.mp3", true);
     state_ = Bees;
     eng::Random& random = eng::Director::get().random();
     for (int i = 1; i <= 6; ++i) {
@@ -69,8 +69,8 @@ void Desk_CleanUp_View::beeTapped() {
         if (!b || b->getOpacity() != 255 || !b->getBoundingBox().containsPoint(touchPoint_)) continue;
         b->stopAllActions();
         b->setOpacity(253);
-        playEffect("insect kill.mp3");
-        burst(b->getPosition(), 0.1f);
+        effect("insect kill.mp3");
+        burstAt(b->getPosition(), 0.1f);
         b->runAction(eng::ScaleTo::create(0.2f, 0).get());
         break;
     }
@@ -125,9 +125,9 @@ void Desk_CleanUp_View::penTapped() {
         if (pen->getOpacity() != 255 || !pen->getBoundingBox().containsPoint(touchPoint_)) continue;
         pen->stopAllActions();
         pen->setOpacity(253);
-        burst(pen->getPosition());
-        playEffect(kTapSound);
-        playEffect("color" + std::to_string(i) + ".mp3");
+        burstAt(pen->getPosition());
+        effect(kTapSound);
+        effect("color" + std::to_string(i) + ".mp3");
         pen->runAction(eng::ScaleTo::create(0, 0).get());
         break;
     }
@@ -142,7 +142,7 @@ void Desk_CleanUp_View::penTapped() {
 // Floating bubbles
 
 void Desk_CleanUp_View::Bubbles_Position() {
-    playEffect("POP ALL THE BUBBLES .mp3");
+    effect("POP ALL THE BUBBLES .mp3");
     state_ = Bubbles;
     eng::Random& random = eng::Director::get().random();
     for (int i = 1; i <= 8; ++i) {
@@ -166,12 +166,12 @@ void Desk_CleanUp_View::bubbleTapped() {
         if (b->getOpacity() != 255 || !b->getBoundingBox().containsPoint(touchPoint_)) continue;
         b->stopAllActions();
         b->setOpacity(253);
-        burst(b->getPosition(), 0.1f);
-        playEffect(kTapSound);
+        burstAt(b->getPosition(), 0.1f);
+        effect(kTapSound);
         b->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, b->getScaleX() - 0.2f, b->getScaleY() - 0.2f).get(),
                                             eng::DelayTime::create(0.1f).get(), eng::ScaleTo::create(0.2f, 0).get()})
                          .get());
-        playEffect("bubble_" + std::to_string(eng::Director::get().random().next32() % 3 + 1) + ".mp3");
+        effect("bubble_" + std::to_string(eng::Director::get().random().next32() % 3 + 1) + ".mp3");
         break;
     }
     for (int i = 1; i <= 8; ++i)
