@@ -42,7 +42,8 @@ bool Desk_CleanUp_View::init() {
     buildTapGames();
     buildOverlays();
 
-    scheduleOnce("Start_Vocal", [this](float) { Start_Vocal(); }, 0.3);
+    scheduleOnce(
+        "Start_Vocal", [this](float) { Start_Vocal(); }, 0.3);
     finishLevel();
     return true;
 }
@@ -78,7 +79,8 @@ uint32_t Desk_CleanUp_View::effect(const std::string& file, bool loop) {
 
 void Desk_CleanUp_View::touchOffFor(float seconds) {
     TouchOff();
-    scheduleOnce("set_touch_on", [this](float) { set_touch_on(); }, seconds);
+    scheduleOnce(
+        "set_touch_on", [this](float) { set_touch_on(); }, seconds);
 }
 
 void Desk_CleanUp_View::hideHandHint() {

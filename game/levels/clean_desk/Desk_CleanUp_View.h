@@ -217,6 +217,7 @@ private:
     void rubMoved(eng::Touch* touch);
     void stopRubSound();
     void stopGlitter();
+    void swapCloseUps();
 
     // Shared small steps (Desk_CleanUp_View.cpp).
     void burstAt(eng::Vec2 at, float delay = 0);

@@ -46,19 +46,19 @@ eng::RefPtr<eng::ParticleSystem> stoppedParticles(eng::Node* parent, const char*
 }
 
 eng::RefPtr<eng::RepeatForever> pulseForever(float delay, float sx, float sy, float backX, float backY) {
-    return eng::RepeatForever::create(eng::Sequence::create({eng::DelayTime::create(delay).get(),
-                                                             eng::ScaleTo::create(1, sx, sy).get(),
-                                                             eng::ScaleTo::create(1, backX, backY).get()})
-                                          .get());
+    return eng::RepeatForever::create(
+        eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::ScaleTo::create(1, sx, sy).get(),
+                               eng::ScaleTo::create(1, backX, backY).get()})
+            .get());
 }
 
 // The foam bubbles stand on the desk where the sponge must pass; a water drop stays behind at
 // each of them when the shower rinses it.
-constexpr eng::Vec2 kFoamAt[29] = {
-    {582, 507}, {627, 466}, {671, 430}, {714, 397}, {516, 480}, {561, 441}, {604, 400}, {643, 357},
-    {452, 454}, {490, 414}, {533, 370}, {571, 325}, {385, 422}, {318, 395}, {248, 363}, {181, 336},
-    {226, 283}, {276, 311}, {327, 338}, {394, 362}, {452, 361}, {485, 321}, {504, 279}, {413, 303},
-    {438, 251}, {353, 281}, {284, 251}, {377, 232}, {327, 197}};
+constexpr eng::Vec2 kFoamAt[29] = {{582, 507}, {627, 466}, {671, 430}, {714, 397}, {516, 480}, {561, 441},
+                                   {604, 400}, {643, 357}, {452, 454}, {490, 414}, {533, 370}, {571, 325},
+                                   {385, 422}, {318, 395}, {248, 363}, {181, 336}, {226, 283}, {276, 311},
+                                   {327, 338}, {394, 362}, {452, 361}, {485, 321}, {504, 279}, {413, 303},
+                                   {438, 251}, {353, 281}, {284, 251}, {377, 232}, {327, 197}};
 
 // The check marks of the first scooping task, on the three clay stains of the desk top.
 constexpr eng::Vec2 kFirstScoopMarks[27] = {
@@ -78,10 +78,10 @@ bool Desk_CleanUp_View::buildTable() {
     tableLayer_ = eng::Layer::create();
     addChild(tableLayer_.get(), 0);
     state_ = Opening;
-    tableLayer_->runAction(eng::RepeatForever::create(
-                               eng::Sequence::create({eng::ScaleTo::create(1, 1.05f).get(), eng::ScaleTo::create(1, 1).get()})
-                                   .get())
-                               .get());
+    tableLayer_->runAction(
+        eng::RepeatForever::create(
+            eng::Sequence::create({eng::ScaleTo::create(1, 1.05f).get(), eng::ScaleTo::create(1, 1).get()}).get())
+            .get());
     coverage_ = 0;
 
     eng::Layer* t = tableLayer_.get();
@@ -105,7 +105,8 @@ bool Desk_CleanUp_View::buildTable() {
     smallDrawingDrawer_ = picture(t, "DC_Zoom_DrawingDrawer_Small.png", P(499, 340), 1);
     soapDust_ = picture(t, "DC_Main_SoapDust.png", P(436, 341), 1);
 
-    static constexpr eng::Vec2 kItemAt[7] = {{}, {436, 435}, {257, 349}, {672, 394}, {409, 301}, {327, 222}, {582, 522}};
+    static constexpr eng::Vec2 kItemAt[7] = {{},         {436, 435}, {257, 349}, {672, 394},
+                                             {409, 301}, {327, 222}, {582, 522}};
     static constexpr int kItemBin[7] = {0, 1, 1, 2, 2, 3, 3};
     for (int i = 1; i <= 6; ++i) {
         items_[i] = picture(t, "DC_Main_Dust" + std::to_string(i) + ".png", P(kItemAt[i].x, kItemAt[i].y), i);
@@ -139,7 +140,8 @@ bool Desk_CleanUp_View::buildStoreRoom() {
     eng::Layer* r = storeRoom_.get();
     fullScreen(r, "DC_Store-Room-BG-Ipad.png", "DC_Store-Room-BG-I5.png", 0);
 
-    static constexpr eng::Vec2 kToolAt[7] = {{}, {828, 201}, {424, 179}, {181, 558}, {484, 427}, {840, 548}, {649, 378}};
+    static constexpr eng::Vec2 kToolAt[7] = {{},         {828, 201}, {424, 179}, {181, 558},
+                                             {484, 427}, {840, 548}, {649, 378}};
     for (int n = 1; n <= 6; ++n)
         tools_[n] = picture(r, "DC_SR_Tool" + std::to_string(n) + ".png", P(kToolAt[n].x, kToolAt[n].y), 1);
     tools_[4]->setAnchorPoint({0.5f, 0});
@@ -173,7 +175,8 @@ bool Desk_CleanUp_View::buildStoreRoom() {
 void Desk_CleanUp_View::buildSorting() {
     static constexpr eng::Vec2 kBinAt[4] = {{}, {919 + 500, 563}, {923 + 500, 366}, {922 + 500, 169}};
     for (int j = 1; j <= 3; ++j) {
-        bins_[j] = picture(tableLayer_.get(), "DC_Main_DustBin" + std::to_string(j) + "_1.png", P(kBinAt[j].x, kBinAt[j].y), 18);
+        bins_[j] = picture(tableLayer_.get(), "DC_Main_DustBin" + std::to_string(j) + "_1.png",
+                           P(kBinAt[j].x, kBinAt[j].y), 18);
         createSprite(bins_[j].get(), "DC_Main_Dustbin-Shadow.png", {bins_[j]->getContentSize().width / 2, 25}, -1);
     }
     glovedHand_ = picture(this, "DC_Right_Gloves-hand.png", P(500, -449), 20);
@@ -201,8 +204,8 @@ bool Desk_CleanUp_View::buildCloseUps() {
     drawingTable_ = picture(tableZoom_.get(), "DC_Zoom_DrawingTable.png", P(542, 471), 0);
     static constexpr eng::Vec2 kTableClay[4] = {{}, {226, 357}, {483, 587}, {804, 381}};
     for (int i = 1; i <= 3; ++i)
-        clayTable_[i] =
-            picture(tableZoom_.get(), "DC_Zoom_ClayTable" + std::to_string(i) + ".png", P(kTableClay[i].x, kTableClay[i].y), 0);
+        clayTable_[i] = picture(tableZoom_.get(), "DC_Zoom_ClayTable" + std::to_string(i) + ".png",
+                                P(kTableClay[i].x, kTableClay[i].y), 0);
     tableCanvas_ = canvas(tableZoom_.get(), 0);
     tableCanvas_->getSprite()->setBlendFunc(eng::BlendFunc::straightAlpha());
 

@@ -21,6 +21,7 @@
 #include "game/toolkit/ImageChange.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SoundAction.h"
+#include "game/toolkit/Timing.h"
 
 namespace {
 
@@ -163,6 +164,21 @@ void Desk_CleanUp_View::rubMoved(eng::Touch* touch) {
 // ---------------------------------------------------------------------------------------------
 // Task ends
 
+// The table close-up slides up and away, the drawer close-up comes in and its task is prepared.
+void Desk_CleanUp_View::swapCloseUps() {
+    timing::Steps()
+        .wait(0.5f)
+        .then(eng::MoveBy::create(0.2f, P(0, 768)))
+        .then(eng::ScaleTo::create(0, 0))
+        .runOn(tableZoom_.get());
+    timing::Steps()
+        .wait(0.5f)
+        .then(eng::ScaleTo::create(0, 1))
+        .then(eng::MoveTo::create(0.2f, P(0, 0)))
+        .call([this] { Visit_Render(); })
+        .runOn(drawerZoom_.get());
+}
+
 void Desk_CleanUp_View::ShovelTable_Done() {
     stopRubSound();
     stopGlitter();
@@ -175,14 +191,7 @@ void Desk_CleanUp_View::ShovelTable_Done() {
         eng::Sequence::create({eng::MoveTo::create(0.2f, P(949, 737)).get(), eng::FadeTo::create(0, 255).get()}).get());
     oneWayHint(1, {840, 563}, {517, 534});
     state_ = ShovelDrawer;
-    tableZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(),
-                                                 eng::MoveBy::create(0.2f, P(0, 768)).get(),
-                                                 eng::ScaleTo::create(0, 0).get()})
-                              .get());
-    drawerZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::ScaleTo::create(0, 1).get(),
-                                                  eng::MoveTo::create(0.2f, P(0, 0)).get(),
-                                                  eng::CallFunc::create([this] { Visit_Render(); }).get()})
-                               .get());
+    swapCloseUps();
 }
 
 void Desk_CleanUp_View::ShovelDrawer_Done() {
@@ -211,19 +220,13 @@ void Desk_CleanUp_View::EraserTable_Done() {
     burstAt(P(488, 482));
     fillProgress();
     touchOffFor(0.7f);
-    eraser_->runAction(eng::Sequence::create({eng::MoveTo::create(0.2f, P(904, 642)).get(), eng::FadeTo::create(0, 255).get(),
-                                              SoundAction::create("ERASE PROPERLY .mp3", 3).get()})
-                           .get());
+    eraser_->runAction(
+        eng::Sequence::create({eng::MoveTo::create(0.2f, P(904, 642)).get(), eng::FadeTo::create(0, 255).get(),
+                               SoundAction::create("ERASE PROPERLY .mp3", 3).get()})
+            .get());
     oneWayHint(0.3f, {849, 615}, {380, 473});
     state_ = EraserDrawer;
-    tableZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(),
-                                                 eng::MoveBy::create(0.2f, P(0, 768)).get(),
-                                                 eng::ScaleTo::create(0, 0).get()})
-                              .get());
-    drawerZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::ScaleTo::create(0, 1).get(),
-                                                  eng::MoveTo::create(0.2f, P(0, 0)).get(),
-                                                  eng::CallFunc::create([this] { Visit_Render(); }).get()})
-                               .get());
+    swapCloseUps();
 }
 
 void Desk_CleanUp_View::EraserDrawer_Done() {
@@ -242,10 +245,10 @@ void Desk_CleanUp_View::EraserDrawer_Done() {
                            clay_[3].get(), clay_[4].get()})
         s->setPosition(kPark);
     eraser_->runAction(eng::EaseBackIn(eng::MoveTo::create(0.2f, P(1404, 642)).get()).get());
-    drawerZoom_->runAction(
-        eng::Sequence::create({eng::DelayTime::create(0.2f).get(), eng::ScaleTo::create(0.2f, 0).get()}).get());
+    timing::after(drawerZoom_.get(), 0.2f, eng::ScaleTo::create(0.2f, 0));
     girlOut();
-    scheduleOnce("Pen_Position", [this](float) { Pen_Position(); }, 0.5);
+    scheduleOnce(
+        "Pen_Position", [this](float) { Pen_Position(); }, 0.5);
 }
 
 void Desk_CleanUp_View::Sponge_Done() {
@@ -260,7 +263,8 @@ void Desk_CleanUp_View::Sponge_Done() {
     fillProgress();
     touchOffFor(0.3f);
     settingShow();
-    scheduleOnce("Bubbles_Position", [this](float) { Bubbles_Position(); }, 0.5);
+    scheduleOnce(
+        "Bubbles_Position", [this](float) { Bubbles_Position(); }, 0.5);
 }
 
 void Desk_CleanUp_View::Shower_Done() {
@@ -326,6 +330,7 @@ void Desk_CleanUp_View::PaintSecond_Done() {
     paintTool_->runAction(eng::Sequence::create({eng::EaseBackIn(eng::MoveTo::create(0.2f, P(726, -178)).get()).get(),
                                                  eng::MoveTo::create(0, kPark).get()})
                               .get());
-    scheduleOnce("Next_View", [this](float) { Next_View(); }, 0.5);
+    scheduleOnce(
+        "Next_View", [this](float) { Next_View(); }, 0.5);
     clearCanvas(deskCanvas_.get());
 }

@@ -29,8 +29,8 @@ eng::RefPtr<eng::RepeatForever> roam(const std::vector<eng::Vec2>& points, float
 // Where a flier starts and goes first, for whoever replays a session and wants to hit it.
 void logStart(const char* what, int i, eng::Vec2 at, eng::Vec2 first, float seconds) {
     char line[128];
-    std::snprintf(line, sizeof line, "Desk_CleanUp_View: %s %d starts at (%.1f, %.1f) for (%.1f, %.1f) in %.3f s", what, i,
-                  at.x, at.y, first.x, first.y, seconds);
+    std::snprintf(line, sizeof line, "Desk_CleanUp_View: %s %d starts at (%.1f, %.1f) for (%.1f, %.1f) in %.3f s", what,
+                  i, at.x, at.y, first.x, first.y, seconds);
     eng::log::debug(line);
 }
 
@@ -111,11 +111,12 @@ void Desk_CleanUp_View::Pen_Position() {
         pen->setFlipY(p.flipY);
         const float d1 = p.d1 + p.d1Spread * static_cast<float>(random.fraction());
         const float d2 = p.d2 + p.d2Spread * static_cast<float>(random.fraction());
-        pen->runAction(eng::RepeatForever::create(
-                           eng::Sequence::create({eng::MoveTo::create(0.5f, peek).get(), eng::DelayTime::create(d1).get(),
-                                                  eng::MoveBy::create(0.2f, exit).get(), eng::DelayTime::create(d2).get()})
-                               .get())
-                           .get());
+        pen->runAction(
+            eng::RepeatForever::create(
+                eng::Sequence::create({eng::MoveTo::create(0.5f, peek).get(), eng::DelayTime::create(d1).get(),
+                                       eng::MoveBy::create(0.2f, exit).get(), eng::DelayTime::create(d2).get()})
+                    .get())
+                .get());
     }
 }
 
@@ -155,7 +156,8 @@ void Desk_CleanUp_View::Bubbles_Position() {
         b->runAction(roam(path, d).get());
         if (i == 1 || i == 4 || i == 8) {
             const float turn = 2 + static_cast<float>(random.fraction());
-            b->runAction(eng::RepeatForever::create(eng::RotateBy::create(turn, i == 1 ? 360.0f : -360.0f).get()).get());
+            b->runAction(
+                eng::RepeatForever::create(eng::RotateBy::create(turn, i == 1 ? 360.0f : -360.0f).get()).get());
         }
     }
 }
@@ -168,9 +170,10 @@ void Desk_CleanUp_View::bubbleTapped() {
         b->setOpacity(253);
         burstAt(b->getPosition(), 0.1f);
         effect(kTapSound);
-        b->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, b->getScaleX() - 0.2f, b->getScaleY() - 0.2f).get(),
-                                            eng::DelayTime::create(0.1f).get(), eng::ScaleTo::create(0.2f, 0).get()})
-                         .get());
+        b->runAction(
+            eng::Sequence::create({eng::ScaleTo::create(0.2f, b->getScaleX() - 0.2f, b->getScaleY() - 0.2f).get(),
+                                   eng::DelayTime::create(0.1f).get(), eng::ScaleTo::create(0.2f, 0).get()})
+                .get());
         effect("bubble_" + std::to_string(eng::Director::get().random().next32() % 3 + 1) + ".mp3");
         break;
     }
