@@ -154,11 +154,12 @@ void Desk_CleanUp_View::Bubbles_Position() {
         for (int k = 0; k < 8; ++k) path.push_back(randomPoint(981, 691));
         logStart("bubble", i, b->getPosition(), path.front(), d);
         b->runAction(roam(path, d).get());
-        if (i == 1 || i == 4 || i == 8) {
-            const float turn = 2 + static_cast<float>(random.fraction());
-            b->runAction(
-                eng::RepeatForever::create(eng::RotateBy::create(turn, i == 1 ? 360.0f : -360.0f).get()).get());
-        }
+    }
+    // Three of them also turn, once all eight are on their way.
+    for (int i : {1, 4, 8}) {
+        const float turn = 2 + static_cast<float>(eng::Director::get().random().fraction());
+        floaters_[i]->runAction(
+            eng::RepeatForever::create(eng::RotateBy::create(turn, i == 1 ? 360.0f : -360.0f).get()).get());
     }
 }
 
