@@ -23,9 +23,12 @@ namespace {
 
 eng::Vec2 P(double x, double y) { return layout::point(x, y); }
 
-// A background: tall narrow screens have their own picture.
+// A background: tall narrow screens have their own picture, drawn at its own size; the
+// design-sized one follows the layout factors.
 eng::RefPtr<eng::Sprite> fullScreen(eng::Node* parent, const char* picture, const char* tallPicture, int z) {
-    return createSprite(parent, isIphone5 ? tallPicture : picture, layout::centre(), z);
+    eng::RefPtr<eng::Sprite> s = createSprite(parent, isIphone5 ? tallPicture : picture, layout::centre(), z);
+    if (isIphone5) s->setScale(1);
+    return s;
 }
 
 eng::RefPtr<eng::RenderTexture> canvas(eng::Node* parent, int z) {
