@@ -19,7 +19,8 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"
-#include "game/toolkit/SoundAction.h"
+#include "game/toolkit/SoundGate.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/ViewFactory.h"
 
 namespace {
@@ -70,7 +71,8 @@ bool DustRemoveView::init() {
         if (hint) addChild(hint, 10000);
     buildDecor();
 
-    runAction(eng::Sequence::create({SoundAction::create("USE THE BROOM TO CLEAN THE PLACE .mp3", 2.16f).get()}).get());
+    timing::Steps().voice("USE THE BROOM TO CLEAN THE PLACE .mp3", 2.16f).runOn(this);
+    sweepSound_ = SoundGate::create(this, "broom stick.mp3", kSweepSoundEvery);
 
     trail_ = eng::ParticleSystem::create("slideDust.plist");
     if (trail_) {
@@ -126,7 +128,11 @@ void DustRemoveView::buildHeaps() {
     }
 }
 
-void DustRemoveView::ResetBroom() { sweepGateClosed_ = false; }
+void DustRemoveView::ResetBroom() {
+    if (sweepSound_) sweepSound_->reopen();
+}
+
+bool DustRemoveView::sweepGateClosed() const { return sweepSound_ && !sweepSound_->isOpen(); }
 
 void DustRemoveView::ChangeView() {
     eng::RefPtr<eng::Scene> next = TeaParty::scene();
@@ -190,11 +196,7 @@ void DustRemoveView::sweep(eng::Vec2 at) {
         if (!heaps_[i] || !broomBox.intersectsRect(heaps_[i]->getBoundingBox())) continue;
         // Whatever way the broom goes, each group is pushed towards its own edge.
         heaps_[i]->runAction(eng::MoveBy::create(0.5f, {isLeft(i) ? -10.0f : 10.0f, 1}).get());
-        if (!sweepGateClosed_) {
-            sweepGateClosed_ = true;
-            play("broom stick.mp3");
-            scheduleOnce("ResetBroom", [this](float) { ResetBroom(); }, 0.95);
-        }
+        if (sweepSound_) sweepSound_->play();
     }
     testSides();
 }

@@ -18,6 +18,7 @@ class Touch;
 class HintAnimation;
 class ParticleSetup;
 class SettingPanel;
+class SoundGate;
 
 class DustRemoveView : public SceneFrame {
 public:
@@ -38,7 +39,7 @@ public:
 
     // State and pieces, for the scenario checks and the tests.
     bool broomHeld() const { return broomHeld_; }
-    bool sweepGateClosed() const { return sweepGateClosed_; }
+    bool sweepGateClosed() const;
     bool trailRunning() const { return trailRunning_; }
     bool leftClear() const { return leftClear_; }
     bool rightClear() const { return rightClear_; }
@@ -63,6 +64,7 @@ public:
     static constexpr int kLastLeftHeap = 5;
     static constexpr eng::Vec2 kBroomRest{540.358459f, 665.454102f};
     static constexpr char kBroomPicture[] = "Broom-1.png";
+    static constexpr float kSweepSoundEvery = 0.95f;
 
 private:
     void buildDecor();
@@ -81,9 +83,9 @@ private:
     std::array<eng::RefPtr<eng::Sprite>, kHeaps + 1> heaps_{};
     eng::RefPtr<eng::Sprite> broom_;
     eng::RefPtr<eng::ParticleSystem> trail_;
+    eng::RefPtr<SoundGate> sweepSound_;
 
     bool broomHeld_ = false;
-    bool sweepGateClosed_ = false;
     bool trailRunning_ = false;
     bool leftClear_ = false;
     bool rightClear_ = false;

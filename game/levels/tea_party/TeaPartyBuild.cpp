@@ -13,7 +13,7 @@
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
-#include "game/toolkit/SoundAction.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
@@ -70,9 +70,7 @@ bool TeaParty::init() {
     // opened, left the flag set; this party would then ignore every touch.
     teaPourLoad = false;
     beginLevelBuild();
-    runAction(eng::Sequence::create({eng::DelayTime::create(1.5f).get(),
-                                     SoundAction::create("NOW LET'S LAY THE CUP AND SAUCERS .mp3", 2.45f).get()})
-                  .get());
+    timing::Steps().wait(1.5f).voice("NOW LET'S LAY THE CUP AND SAUCERS .mp3", 2.45f).runOn(this);
 
     if (!buildBackdrop() || !buildTable() || !buildGirls()) return false;
     buildMarksAndTray();

@@ -8,18 +8,13 @@
 #include "game/shell/Globals.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
 namespace {
 
 eng::Vec2 below(eng::Vec2 p) { return {p.x, p.y - 50}; }
-
-// After `delay` seconds, on `node`: `then`.
-void later(eng::Node* node, float delay, std::function<void()> then) {
-    node->runAction(
-        eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::CallFunc::create(std::move(then)).get()}).get());
-}
 
 }  // namespace
 
@@ -67,7 +62,7 @@ void TeaParty::layDown(eng::Sprite* sprite, eng::Vec2 on) {
 
 void TeaParty::fill(eng::Sprite* mark) {
     mark->setOpacity(151);
-    later(mark, 0.5f, [this, mark] {
+    timing::after(mark, 0.5f, [this, mark] {
         mark->setOpacity(255);
         PlayParticle(mark);
     });
@@ -118,7 +113,7 @@ void TeaParty::dropTrayCup() {
             jugEnabled_ = true;
             hintFromTo(jug_->getPosition(), jugMark_->getPosition());
         }
-        later(mark, 0.5f, [this, mark] {
+        timing::after(mark, 0.5f, [this, mark] {
             mark->setOpacity(255);
             PlayParticle(mark);
         });
@@ -140,7 +135,7 @@ void TeaParty::dropJug() {
     jugMark_->setOpacity(151);
     layDown(jug_.get(), jugMark_->getPosition());
     eng::Sprite* mark = jugMark_.get();
-    later(mark, 0.5f, [this, mark] {
+    timing::after(mark, 0.5f, [this, mark] {
         mark->setOpacity(255);
         PlayParticle(mark);
     });
@@ -193,7 +188,7 @@ void TeaParty::dropCakePiece() {
         slice->setVisible(true);
         slice->setOpacity(1);
         play("put sound.mp3");
-        slice->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::FadeTo::create(0, 255).get()}).get());
+        timing::after(slice, 0.5f, [slice] { slice->setOpacity(255); });
         piece->setOpacity(254);
         piece->runAction(eng::Sequence::create({eng::MoveTo::create(0.5f, mark->getPosition()).get(), eng::Hide::create().get(),
                                                 eng::CallFuncN::create([this](eng::Node* n) { PlayParticle(n); }).get()})
@@ -251,7 +246,7 @@ void TeaParty::dropClearing() {
     play("Plates Put.mp3");
     spot->setVisible(true);
     spot->setOpacity(1);
-    spot->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::FadeTo::create(0, 255).get()}).get());
+    timing::after(spot, 0.5f, [spot] { spot->setOpacity(255); });
     settingShow();
     carried->runAction(eng::Sequence::create({eng::MoveTo::create(0.5f, spot->getPosition()).get(), eng::Hide::create().get(),
                                               eng::CallFuncN::create([this](eng::Node* n) { PlayParticle(n); }).get()})
