@@ -3,6 +3,7 @@
 // while they cannot be made, and the flag that keeps the table still while one is open.
 #include <gtest/gtest.h>
 
+#include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/menus/SettingPanel.h"
 #include "game/toolkit/HintAnimation.h"
@@ -304,6 +305,50 @@ TEST_F(PartyFixture, TheSunWaitsForItsMoodAndFourIdles) {
     EXPECT_EQ(v->getAnimationDuration("NoSuchAnimation"), 0);
     EXPECT_EQ(sun->state().queuedCount(1), 4u);
     EXPECT_LT(sun->getScaleX(), sun->getScaleY());
+}
+
+// A close-up as the party expects one to behave: it lies on the party while teaPourLoad is
+// set, then reports and removes itself. Until then nothing on the table can be taken.
+TEST_F(PartyFixture, PicksWorkAgainAsSoonAsACloseUpHasReportedAndGone) {
+    laySaucers();
+    layCups();
+    placeJug();
+    ASSERT_TRUE(v->teaServed());
+    v->setTeaServed(false);
+    teaPourLoad = true;
+    eng::RefPtr<eng::Layer> closeUp = eng::Layer::create();
+    v->addChild(closeUp.get(), TeaParty::kSubViewZ);
+    down(v->cupMarkPlace(1));
+    EXPECT_EQ(v->itemInHand(), TeaParty::Item::None);
+    up(v->cupMarkPlace(1));
+    // The report: the flag cleared, the stage's result set, the layer gone.
+    teaPourLoad = false;
+    v->setTeaServed(true);
+    closeUp->removeFromParent();
+    h.frame();
+    down(v->cupMarkPlace(1));
+    EXPECT_EQ(v->itemInHand(), TeaParty::Item::TeaCup);
+    moveTo(v->girlCupInLayer(1));
+    EXPECT_TRUE(v->girlCup(1)->isVisible());
+}
+
+TEST_F(PartyFixture, TheGirlsGlanceEveryTenSecondsAndTheCloudsDrift) {
+    auto animations = [&] {
+        std::string out;
+        for (int n = 1; n <= 3; ++n) out += v->girl(n)->getCurrentAnimationName(1) + ";";
+        return out;
+    };
+    EXPECT_EQ(animations(), "Idle;Idle;Idle;");
+    h.advance(10.05);
+    EXPECT_NE(animations(), "Idle;Idle;Idle;") << "one girl plays a glance";
+    // Clouds 1 and 2 start left of the screen and cross to the right, cloud 3 the other way.
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(v->cloud(i)->getTag(), 999 + i);
+    EXPECT_GT(v->cloud(1)->getPositionX(), -300);
+    EXPECT_LT(v->cloud(3)->getPositionX(), 1324);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_GE(v->cloud(i)->getPositionY(), 601) << i;
+        EXPECT_LT(v->cloud(i)->getPositionY(), 764) << i;
+    }
 }
 
 }  // namespace
