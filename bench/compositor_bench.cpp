@@ -3,6 +3,7 @@
 // the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -192,6 +193,48 @@ void BM_Erase_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_Erase_Pixman)->Unit(benchmark::kMicrosecond);
 
+// A trail as a motion streak lays it: 30 points along a curve, 100 points wide, alpha
+// falling towards the old end, the texture stretched along it.
+DrawTriangles streakBand(const Texture* tex) {
+    DrawTriangles t;
+    t.texture = tex;
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 30; ++i) pts.push_back({200.f + 18.f * i, 300.f + 150.f * std::sin(i * 0.15f)});
+    const float half = 50, n = float(pts.size());
+    DrawVertex l0, r0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 d = pts[std::min(i + 1, pts.size() - 1)] - pts[i == 0 ? 0 : i - 1];
+        const Vec2 normal = Vec2(-d.y, d.x) * (1 / d.length());
+        const uint8_t a = uint8_t(255 * (i + 1) / pts.size());
+        const float v = float(tex->height()) * float(i) / (n - 1);
+        const DrawVertex l1{pts[i] + normal * half, {0, v}, {255, 255, 255, a}};
+        const DrawVertex r1{pts[i] - normal * half, {float(tex->width()), v}, {255, 255, 255, a}};
+        if (i > 0) t.vertices.insert(t.vertices.end(), {l0, r0, l1, r0, r1, l1});
+        l0 = l1;
+        r0 = r1;
+    }
+    return t;
+}
+
+void streakBench(benchmark::State& state, bool band) {
+    RefPtr<Texture> tex = texture("streak", 64, 64, softDot);
+    DrawTriangles t = streakBand(tex.get());
+    t.band = band;
+    DrawList list;
+    list.addTriangles(t);
+    Surface target(kW, kH);
+    target.clear({40, 60, 80, 255});
+    Compositor compositor;
+    for (auto _ : state) {
+        compositor.draw(list, target, kWindow);
+        benchmark::DoNotOptimize(target.image().pixels.data());
+    }
+}
+void BM_Streak_Band(benchmark::State& state) { streakBench(state, true); }
+BENCHMARK(BM_Streak_Band)->Unit(benchmark::kMicrosecond);
+void BM_Streak_Triangles(benchmark::State& state) { streakBench(state, false); }
+BENCHMARK(BM_Streak_Triangles)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +244,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "scene (165 quads)", "BM_Scene_Compositor", "BM_Scene_Pixman");
     printRatio(reporter, "eraser stroke (500 stamps)", "BM_Erase_Compositor", "BM_Erase_Pixman");
+    // The trail through one mask against one filtered pass per triangle; no target.
+    printRatio(reporter, "streak (58 triangles)", "BM_Streak_Band", "BM_Streak_Triangles", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,11 +1,13 @@
 // One frame of a representative scene through the whole engine (actions, per-frame updates,
 // the scene-graph visit and the compositor), against compositing the same quads with bare
-// pixman calls. Both run in one process so that the machine's noise cancels; the ratio is
-// printed at the end.
+// pixman calls; and the same frame for windows of other sizes, against the design-size window.
+// Everything runs in one process, repetitions of the benchmarks interleaved, so that the
+// machine's noise cancels; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "bench/support/BenchSupport.h"
 #include "engine/actions/Actions.h"
@@ -49,15 +51,22 @@ uint32_t dot(int x, int y, int w, int h) {
 }
 uint32_t bar(int x, int, int, int) { return bench::argb(255, 60, 180 + x % 50, 60); }
 
+HarnessOptions windowOf(int w, int h) {
+    HarnessOptions o;
+    o.window = Size(float(w), float(h));
+    return o;
+}
+
 // Two full-screen backgrounds, 60 sprites of 64 to 256 points (a few turning or scaled, some
-// moving), two labels, a particle system of 100 particles and a progress bar.
+// moving), two labels, a particle system of 100 particles and a progress bar, on a window of
+// w x h pixels. `target` is the frame as the engine composes it: at the design size.
 struct SceneFixture {
-    Harness harness{HarnessOptions{}};
+    Harness harness;
     Surface target{kW, kH};
     DrawList list;
     AffineTransform window = Compositor::designToPixels(Size(kW, kH), kW, kH);
 
-    SceneFixture() {
+    explicit SceneFixture(int w = kW, int h = kH) : harness(windowOf(w, h)) {
         harness.launch();
         addTexture("sky.png", kW, kH, sky);
         addTexture("hills.png", kW, kH, hills);
@@ -131,6 +140,38 @@ struct SceneFixture {
     }
 };
 
+// What a host does each frame whatever its window: step the game and compose the frame at the
+// design size (the window shows it scaled, on the host's side).
+void BM_Frame_Window(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    SceneFixture f(w, h);
+    Director& d = Director::get();
+    Surface frame(d.framePixelsWide(), d.framePixelsHigh());
+    for (auto _ : state) {
+        d.mainLoop(float(Harness::kFrame));
+        d.drawFrame(frame);
+        benchmark::DoNotOptimize(frame.image().pixels.data());
+    }
+    state.counters["frame_px"] = double(frame.width()) * frame.height();
+}
+// Windows of the design size, a tall phone and a large tablet.
+BENCHMARK(BM_Frame_Window)->Args({1024, 768})->Args({1136, 640})->Args({2048, 1536})->Unit(benchmark::kMicrosecond);
+
+// For comparison: the same frame composed straight at the window's size, which filters every
+// picture whenever the window is not the design size.
+void BM_Frame_AtWindowSize(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    SceneFixture f(w, h);
+    Director& d = Director::get();
+    Surface frame(w, h);
+    for (auto _ : state) {
+        d.mainLoop(float(Harness::kFrame));
+        d.drawFrame(frame);
+        benchmark::DoNotOptimize(frame.image().pixels.data());
+    }
+}
+BENCHMARK(BM_Frame_AtWindowSize)->Args({1136, 640})->Args({2048, 1536})->Unit(benchmark::kMicrosecond);
+
 void BM_Frame_Engine(benchmark::State& state) {
     SceneFixture f;
     for (auto _ : state) {
@@ -184,11 +225,25 @@ int main(int argc, char** argv) {
         f.frame();
         return savePng(f.target.image(), argv[2]) ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Subject and baseline alternate: repetitions of all the benchmarks are interleaved, so a
+    // slow spell of the machine hits every size alike. Given on the command line, the flag wins.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::printRatio(reporter, "frame (update + draw)", "BM_Frame_Engine", "BM_Frame_Pixman");
+    bench::printRatio(reporter, "frame, 1136 x 640 window", "BM_Frame_Window/1136/640", "BM_Frame_Window/1024/768", 1.1);
+    bench::printRatio(reporter, "frame, 2048 x 1536 window", "BM_Frame_Window/2048/1536", "BM_Frame_Window/1024/768",
+                      1.1);
+    // What composing at the window's size would cost instead; no target.
+    bench::printRatio(reporter, "composed at 1136 x 640", "BM_Frame_AtWindowSize/1136/640", "BM_Frame_Window/1136/640",
+                      0);
+    bench::printRatio(reporter, "composed at 2048 x 1536", "BM_Frame_AtWindowSize/2048/1536",
+                      "BM_Frame_Window/2048/1536", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -125,7 +125,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            const std::string name = r.run_name.function_name;
+            // Arguments are part of the name: one function measured at several sizes.
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
             const double t = r.GetAdjustedRealTime();
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 median[name] = t;
@@ -148,11 +150,15 @@ private:
     std::map<std::string, double> median, fastest;
 };
 
+// A target of 0 or less prints the ratio alone.
 inline void printRatio(const RatioReporter& r, const char* what, const std::string& ours, const std::string& base,
                        double target = 1.25) {
     double a = 0, b = 0;
     if (!r.time(ours, a) || !r.time(base, b) || b <= 0) return;
-    std::printf("%-28s %s / %s = %.3f  (target <= %.2f)\n", what, ours.c_str(), base.c_str(), a / b, target);
+    if (target > 0)
+        std::printf("%-28s %s / %s = %.3f  (target <= %.2f)\n", what, ours.c_str(), base.c_str(), a / b, target);
+    else
+        std::printf("%-28s %s / %s = %.3f\n", what, ours.c_str(), base.c_str(), a / b);
 }
 
 }  // namespace bench

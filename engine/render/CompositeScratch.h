@@ -30,6 +30,8 @@ public:
     // be allocated.
     pixman_image_t* colour(int w, int h);
     const uint32_t* colourData() const { return colour_.data(); }
+    // For filling the block pixel by pixel.
+    uint32_t* colourData() { return colour_.data(); }
     int colourStride() const { return colourStride_; }
 
     // A solid mask of the given alpha.

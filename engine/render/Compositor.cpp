@@ -236,6 +236,10 @@ void Compositor::drawTriangles(const DrawTriangles& t, Surface& target, const Co
         log::once(LogLevel::Warn, "compositor: a triangle list whose length is not a multiple of 3; the rest ignored");
     const Texture& tex = *t.texture;
     if (tex.image().empty()) return;
+    if (t.band) {
+        drawBand(t, target, toTarget);
+        return;
+    }
     CompositeSource* source = CompositeSource::of(tex);
     if (!source) return;
     const CompositePicture::Region* whole = source->plain().region(0, 0, tex.width(), tex.height());

@@ -42,6 +42,8 @@ private:
     void drawTriangles(const DrawTriangles& t, Surface& target, const CompositeAffine& toTarget);
     void drawTriangleGroup(const Triangle* tris, size_t count, BlendFunc blend, const CompositePicture::Region& src,
                            Surface& target);
+    // A band's triangles through one mask (CompositorBand.cpp).
+    void drawBand(const DrawTriangles& t, Surface& target, const CompositeAffine& toTarget);
     bool makeTriangle(const DrawVertex* v, const CompositeAffine& toTarget, const CompositeBox& clip, Triangle& out) const;
 
     // Composites `src`, sampled through `toSource` (target pixel -> region texel), over `box`

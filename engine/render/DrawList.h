@@ -33,6 +33,10 @@ struct DrawTriangles {
     const Texture* texture = nullptr;
     std::vector<DrawVertex> vertices;
     BlendFunc blend = BlendFunc::premultiplied();
+    // The triangles make one continuous band (a trail): they are drawn together through one
+    // coverage mask, each pixel coloured by the triangle it lies in, instead of one filtered
+    // pass per triangle. Where the band folds over itself it is covered once.
+    bool band = false;
 };
 
 struct DrawCommand {

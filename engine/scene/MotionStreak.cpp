@@ -64,6 +64,7 @@ void MotionStreak::draw(DrawList& out, const AffineTransform& toTarget) {
     DrawTriangles tris;
     tris.texture = texture_.get();
     tris.blend = blend_;
+    tris.band = true;
     tris.vertices.reserve(6 * (n - 1));
     // Each point becomes a pair across the stroke, turned to the trail's direction there; each
     // pair and the one before it make two triangles.

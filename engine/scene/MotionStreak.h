@@ -16,7 +16,8 @@ namespace eng {
 // Points stay where they were laid, in the parent's space, so the trail does not follow the
 // streak when it moves. It is drawn as a strip of the stroke width: the texture's width spans
 // the stroke, its height is stretched along the trail from the oldest point (top row) to the
-// newest, and alpha falls with each point's age. The node's colour tints it.
+// newest, and alpha falls with each point's age. The node's colour tints it. The strip is one
+// band for the compositor: one mask for all its triangles, so no seam shows between them.
 class MotionStreak : public Node {
 public:
     struct Point {

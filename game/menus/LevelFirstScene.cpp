@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/menus/StickerView.h"
+#include "game/levels/clean_desk/Desk_CleanUp_View.h"
 #include "game/levels/hospital/P2_Docter_view.h"
 #include "game/levels/kitchen/ToastBreadView.h"
 #include "game/levels/tea_party/DustRemoveView.h"
@@ -19,7 +20,7 @@ using SceneMaker = eng::RefPtr<eng::Scene> (*)();
 SceneMaker makerFor(int32_t runningView) {
     switch (runningView) {
         case 1: return &P2_Docter_view::scene;  // Hospital
-        case 2: return nullptr;  // Clean Desk: Desk_CleanUp_View
+        case 2: return &Desk_CleanUp_View::scene;  // Clean Desk
         case 3: return &StickerView::scene;  // Stickers
         case 4: return &ToastBreadView::scene;  // Kitchen
         case 5: return &DustRemoveView::scene;  // Tea Party

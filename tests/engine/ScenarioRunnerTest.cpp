@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/io/FileUtils.h"
+#include "engine/native/NativeBridge.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -54,6 +59,10 @@ TEST_F(Scenarios, AGoodScriptPassesQuietly) {
                     "launch\n"
                     "wait 1\n"
                     "expect global frames 60\n"
+                    "pinch 100 100 200 200 TO 50 50 250 250 0.05\n"
+                    "drag 10 10 30 30 0.05\n"
+                    "tap 5 5\n"
+                    "expect global frames 72\n"
                     "host ping \"a b\"\n",
                     0);
     EXPECT_TRUE(msgs.empty());
@@ -163,14 +172,27 @@ private:
     TouchLog* log_;
 };
 
-// Pictures made in memory, each placed to show one rule of the choice of a node.
+class ProbeOverlay : public Layer {};
+
+// A probe of the runner: at launch it switches multi-touch on, plays "ping.wav", calls the
+// host's "probeCall", writes "probe.txt" and shows a scene with an overlay and pictures made in
+// memory, each placed to show one rule of the choice of a node ("shy.png" is the one hidden
+// picture, "spin.png" the one that runs an action).
 class ProbeApp : public Application {
 public:
     explicit ProbeApp(TouchLog* log) : log_(log) {}
     bool applicationDidFinishLaunching() override {
+        Director& d = Director::get();
+        d.touchDispatcher().setMultiTouch(true);
+        d.audio().playEffect("ping.wav");
+        d.native().call("probe/Host", "probeCall", "()V");
+        std::ofstream(d.files().writableFullPath("probe.txt")) << "probe";
         RefPtr<Scene> scene = Scene::create();
         RefPtr<TouchNotes> layer = make<TouchNotes>(log_);
         scene->addChild(layer.get());
+        RefPtr<ProbeOverlay> overlay = make<ProbeOverlay>();
+        scene->addChild(overlay.get());
+        add(layer.get(), "spin.png", 30, 30, {50, 700}, 0)->runAction(RepeatForever::create(RotateBy::create(1, 90).get()).get());
         // A plain box: 250..350 x 175..225.
         add(layer.get(), "box.png", 100, 50, {300, 200}, 0);
         // Several of one picture: the topmost seen one counts, not a hidden, transparent or
@@ -266,6 +288,10 @@ TEST_F(NodeScenarios, FingerCommandsDragAndRubFollowThePictures) {
         {"down node \"box.png\"\nmove node \"twin.png\" by 0 20\nup\n",
          {"began 300.0 200.0", "moved 600.0 120.0", "ended 600.0 120.0"}},
         {"down 5 6\nup node \"box.png\"\n", {"began 5.0 6.0", "ended 300.0 200.0"}},
+        // Both fingers down, then moved together each frame, then both lifted.
+        {"pinch 100 100 200 200 TO 40 40 260 260 0.05\n",
+         {"began 100.0 100.0", "began 200.0 200.0", "moved 80.0 80.0", "moved 220.0 220.0", "moved 60.0 60.0",
+          "moved 240.0 240.0", "moved 40.0 40.0", "moved 260.0 260.0", "ended 40.0 40.0", "ended 260.0 260.0"}},
         {"drag node \"box.png\" to node \"twin.png\" 0.05\n",
          {"began 300.0 200.0", "moved 400.0 166.7", "moved 500.0 133.3", "moved 600.0 100.0", "ended 600.0 100.0"}},
         {"drag 0 0 to node \"deep.png\" within 1 1 0\n", {"began 0.0 0.0", "moved 140.0 80.0", "ended 140.0 80.0"}},
@@ -328,4 +354,43 @@ TEST_F(Scenarios, NodeCommandsNeedALaunchedGame) {
     auto msgs = run("tap node \"box.png\"\n", 1);
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0], "t.scn:1: 'launch' must come before this command");
+}
+
+// Every kind of expectation fails when its condition does not hold, and says what came instead;
+// each holds on the probe when it does.
+TEST_F(NodeScenarios, EachKindOfExpectationFailsWhenItsConditionDoesNot) {
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"expect played \"other.wav\"\n", "t.scn:2: expected played \"other.wav\", got not played"},
+        // A sound counts for one 'expect played' only.
+        {"expect played \"ping.wav\"\nexpect played \"ping.wav\"\n", "t.scn:3: expected played \"ping.wav\", got not played"},
+        {"expect silent \"ping.wav\"\n", "t.scn:2: expected silent \"ping.wav\", got played"},
+        {"expect host otherCall\n", "t.scn:2: expected host otherCall, got other calls (last probeCall)"},
+        {"expect host probeCall\nexpect host probeCall\n", "t.scn:3: expected host probeCall, got no call"},
+        {"expect overlay NoSuchLayer\n", "t.scn:2: expected overlay NoSuchLayer, got none"},
+        {"expect file \"other.txt\"\n", "t.scn:2: expected file other.txt, got missing"},
+        {"expect node \"shy.png\" visible\n", "t.scn:2: expected node \"shy.png\" visible, got hidden"},
+        {"expect node \"box.png\" hidden\n", "t.scn:2: expected node \"box.png\" hidden, got visible"},
+        {"expect node \"box.png\" at 300 201\n", "t.scn:2: expected node \"box.png\" at 300 201, got 300 200"},
+        {"expect node \"box.png\" running\n", "t.scn:2: expected node \"box.png\" running an action, got still"},
+        {"expect node \"spin.png\" still\n", "t.scn:2: expected node \"spin.png\" still, got running an action"},
+        {"expect node \"nothing.png\" visible\n", "t.scn:2: expected node \"nothing.png\", got no sprite showing it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<std::string> msgs;
+        play(c.script, 1, &msgs);
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(msgs[0], c.message);
+    }
+    std::vector<std::string> msgs;
+    play("expect played \"ping.wav\"\nexpect silent \"other.wav\"\nexpect silent \"ping.wav\"\n"
+         "expect host probeCall\nexpect overlay ProbeOverlay\nexpect file \"probe.txt\"\n"
+         "expect node \"box.png\" visible\nexpect node \"shy.png\" hidden\nexpect node \"box.png\" at 300 200.4\n"
+         "expect node \"spin.png\" running\nexpect node \"box.png\" still\n",
+         0, &msgs);
+    EXPECT_TRUE(msgs.empty()) << (msgs.empty() ? "" : msgs.front());
 }

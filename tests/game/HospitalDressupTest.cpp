@@ -517,7 +517,8 @@ TEST_F(HospitalDressupTest, CameraButtonAnswersOnlyAtOpacity255) {
 TEST_F(HospitalDressupTest, EachPhotoNeedsTheOverlayClosedFirst) {
     Running_View = 1;
     start();
-    if (!CameraView::create()) GTEST_SKIP() << "the camera overlay does not build here";
+    // The photos below need the overlay: without it the test must fail, not pass unseen.
+    ASSERT_TRUE(static_cast<bool>(CameraView::create())) << "the camera overlay does not build";
     isCameraOpen = false;
     eng::Node* camera = d().cameraButton();
     auto overlays = [&] {

@@ -29,6 +29,12 @@ using Kind = eng::RecordingAudioEngine::Event::Kind;
 class StubLevel : public eng::Layer {};
 
 // The level screen with every level available, recording which ones it was asked for.
+// A map whose every level fails to build its first scene.
+class LevelScreenWithoutLevels : public LevelScreen {
+protected:
+    eng::RefPtr<eng::Scene> firstSceneOf(int32_t) override { return nullptr; }
+};
+
 class LevelScreenWithLevels : public LevelScreen {
 public:
     std::vector<int32_t> asked;
@@ -46,6 +52,7 @@ protected:
 constexpr eng::Vec2 kHome{41.666878f, 719.361633f};
 constexpr eng::Vec2 kLanguage{41.666878f, 630.515503f};
 constexpr eng::Vec2 kCleanDesk{300, 450};
+constexpr eng::Vec2 kTeaParty{810.639648f, 186.284988f};
 constexpr eng::Vec2 kHospital{280.319183f, 589.578186f};
 constexpr eng::Vec2 kNowhere{520, 20};  // below every area
 
@@ -265,12 +272,12 @@ TEST_F(LevelScreenTest, TouchOnAnAreaEdgeChoosesNothing) {
 // With no scene for the level yet, the level is set, the map logs it and takes touches again.
 TEST_F(LevelScreenTest, LevelWithoutSceneStaysOnTheMap) {
     shelltest::LogCapture log;
-    LevelScreen* screen = show();
+    LevelScreen* screen = show<LevelScreenWithoutLevels>();
     ASSERT_NE(screen, nullptr);
-    h.tap(kCleanDesk);
+    h.tap(kTeaParty);
     h.advance(1.6);
-    EXPECT_EQ(Running_View, 2);
-    EXPECT_TRUE(log.hasPart("\"Clean Desk\" (Running_View 2) is not available"));
+    EXPECT_EQ(Running_View, 5);
+    EXPECT_TRUE(log.hasPart("\"Tea Party\" (Running_View 5) is not available"));
     EXPECT_EQ(transition(), nullptr);
     ASSERT_EQ(h.mainLayer(), screen);
     EXPECT_TRUE(screen->isTouchEnabled());

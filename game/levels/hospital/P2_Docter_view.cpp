@@ -19,11 +19,12 @@
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/SoundGate.h"
 #include "game/toolkit/Timing.h"
+#include "game/toolkit/ToolTray.h"
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
-P2_Docter_view::P2_Docter_view() { setKeyBackForm(KeyBackForm::Standard); }
+P2_Docter_view::P2_Docter_view() : LevelScene(DressupKind::None) { setKeyBackForm(KeyBackForm::Standard); }
 
 // The dress-up goes first: it only points at the layers, which the layer base releases after.
 P2_Docter_view::~P2_Docter_view() { dressup_.reset(); }
@@ -33,23 +34,16 @@ eng::RefPtr<eng::Scene> P2_Docter_view::scene() { return view::sceneWith(create(
 eng::RefPtr<P2_Docter_view> P2_Docter_view::create() { return view::build<P2_Docter_view>(); }
 
 bool P2_Docter_view::init() {
-    if (!SceneFrame::init()) return false;
-    beginLevelBuild();
-    scheduleOnce("EntrySound", [this](float) { EntrySound(); }, 1.0);
+    LevelSetup setup;
+    setup.screenName = "P2_Docter_view";
+    setup.entrySoundDelay = 1.0;
+    if (!beginLevel(setup)) return false;
 
     // Each rubbing sound repeats at most once per interval while the child keeps rubbing.
     rollSound_ = SoundGate::create(this, "bandage tape.mp3", 0.39f);
     bottleSound_ = SoundGate::create(this, "liquid Drop.mp3", 0.39f);
     cottonSound_ = SoundGate::create(this, "cotton rub.mp3", 0.55f);
     creamSound_ = SoundGate::create(this, "cream.mp3", 0.31f);
-
-    particles_ = ParticleSetup::create();
-    if (particles_) addChild(particles_.get(), 1000);
-    panel_ = SettingPanel::create();
-    if (panel_) {
-        addChild(panel_.get(), 1000);
-        panel_->setPositionX(panel_->getPositionX() - static_cast<float>(I5_Width));
-    }
 
     const char* backgroundPicture = isIphone5 ? "Dress_up_BG-I5.png" : "Dress_up_BG-Ipad.png";
     // The dress-up's background waits at scale 0 under everything of the treatment.
@@ -63,7 +57,7 @@ bool P2_Docter_view::init() {
     closeUp_->setScale(0.5f);
     closeUp_->setPosition(0, -100);
 
-    if (!buildScenePieces() || !buildCloseUp() || !buildPainting()) return false;
+    if (!buildScenePieces() || !buildCloseUp() || !buildPainting() || !buildTools()) return false;
     setRenderTexture_oinment();
     setRenderTexture_cream();
 
@@ -85,9 +79,7 @@ bool P2_Docter_view::init() {
         if (eng::Sprite* frame = panel_->progressFrame()) frame->setPosition(layout::point(250, 630));
         if (eng::ProgressTimer* fill = panel_->progressFill()) fill->setPosition(layout::point(274.320465, 631.488281));
     }
-    moveByScreenOffset();
-    sendScreenName("P2_Docter_view");
-    scheduleKeyBack(kKeyBackDelay);
+    finishLevel();
     return true;
 }
 
@@ -167,12 +159,10 @@ void P2_Docter_view::tapGirl() {
 void P2_Docter_view::pickTool() {
     // The voice prompt's number of each tool on its first pick.
     static constexpr int kVoiceOf[7] = {0, 1, 2, 3, 4, 6, 5};
-    for (int tool = Plucker; tool <= Plaster; ++tool) {
-        // A finished tool is hidden for the second before it leaves the plate; picked then,
-        // it would finish its step a second time.
-        if (!rest_[tool]->isVisible() || !rest_[tool]->getBoundingBox().containsPoint(touchPoint_)) continue;
+    // A finished tool is hidden for the second before it leaves the plate; picked then, it
+    // would finish its step a second time: the tray takes only visible tools.
+    if (const int tool = tools_->pickAt(touchPoint_)) {
         tool_ = tool;
-        playEffect(kTapSound);
         if (tool == Bottle) hand_[Bottle]->setRotation(50);
         if (tool == Tube) {
             hand_[Tube]->setRotation(0);
@@ -188,32 +178,27 @@ void P2_Docter_view::pickTool() {
             type_ = kVoiceOf[tool];
             scheduleOnce("vocal_call", [this](float) { vocal_call(); }, 0);
         }
-        return;
     }
 }
 
 void P2_Docter_view::moveCommon(eng::Vec2 at) {
-    static constexpr eng::Vec2 kInHand[7] = {{},          kPluckerInHand, kBottleInHand, kCottonInHand,
-                                             kTubeInHand, kRollInHand,    kPlasterInHand};
     settingHide();
-    hideHints();
-    rest_[tool_]->setVisible(false);
-    hand_[tool_]->setVisible(true);
-    hand_[tool_]->setPosition(at + layout::point(kInHand[tool_].x, kInHand[tool_].y));
-    if (legArrows_[tool_]) legArrows_[tool_]->setVisible(true);
+    tools_->carry(at);
     const bool legDone = (tool_ == Bottle && ointmentDoneLeg_) || (tool_ == Cotton && cottonDoneLeg_) ||
                          (tool_ == Tube && creamDoneLeg_) || tool_ == Plaster;
     if (faceArrows_[tool_] && legDone) faceArrows_[tool_]->setVisible(true);
 }
 
 void P2_Docter_view::endTool() {
-    if (tool_ == None) return;
+    if (tool_ == None) {
+        // A step that ended during the drag put its tool away itself.
+        tools_->letGo();
+        return;
+    }
     settingShow();
     const int tool = tool_;
     tool_ = None;
-    hand_[tool]->setVisible(false);
-    rest_[tool]->setVisible(true);
-    if (legArrows_[tool]) legArrows_[tool]->setVisible(false);
+    tools_->sendBack();
     if (faceArrows_[tool]) faceArrows_[tool]->setVisible(false);
     if (tool != Plucker) return;
     hand_[Plucker]->setTexture("Plucker-Open.png");
@@ -233,25 +218,6 @@ void P2_Docter_view::endTool() {
 
 // ---------------------------------------------------------------------------------------------
 // Shared small steps
-
-void P2_Docter_view::fillProgress() {
-    ++fillCalls_;
-    if (panel_) panel_->FillProgress();
-}
-
-void P2_Docter_view::settingShow() {
-    if (panel_) panel_->SettingShow();
-}
-
-void P2_Docter_view::settingHide() {
-    if (panel_) panel_->SettingHide();
-}
-
-void P2_Docter_view::burst(eng::Vec2 at) {
-    if (particles_) particles_->ResetParticle(false, at, 0);
-}
-
-void P2_Docter_view::playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 void P2_Docter_view::hideHints() {
     legHint_->setVisible(false);

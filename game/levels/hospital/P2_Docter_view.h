@@ -16,7 +16,7 @@
 #include "game/menus/ShareOverlays.h"
 #include "game/toolkit/EraseCanvas.h"
 #include "game/toolkit/SampleAreas.h"
-#include "game/toolkit/SceneFrame.h"
+#include "game/toolkit/LevelScene.h"
 
 namespace eng {
 class Layer;
@@ -31,8 +31,9 @@ class SettingPanel;
 class SkeletonNode;
 class SkeletonSprite;
 class SoundGate;
+class ToolTray;
 
-class P2_Docter_view : public SceneFrame, public CameraOwner, public ShareOverlays {
+class P2_Docter_view : public LevelScene, public CameraOwner, public ShareOverlays {
 public:
     P2_Docter_view();
     ~P2_Docter_view() override;
@@ -91,14 +92,11 @@ public:
     bool ointmentDoneOnLeg() const { return ointmentDoneLeg_; }
     bool cottonDoneOnLeg() const { return cottonDoneLeg_; }
     bool creamDoneOnLeg() const { return creamDoneLeg_; }
-    // How often the treatment called FillProgress (whether or not a panel is there).
-    int fillProgressCalls() const { return fillCalls_; }
 
     eng::Layer* roomLayer() const { return roomLayer_.get(); }
     eng::Layer* closeUpLayer() const { return closeUp_.get(); }
     eng::Sprite* roomBackground() const { return roomBackground_.get(); }
     eng::Sprite* sceneBackground() const { return sceneBackground_.get(); }
-    ParticleSetup* particles() const { return particles_.get(); }
     HospitalDressup* dressup() const { return dressup_.get(); }
     SkeletonNode* girl() const { return girl_.get(); }
     SkeletonNode* girlShadow() const { return girlShadow_.get(); }
@@ -191,7 +189,8 @@ private:
     void moveCommon(eng::Vec2 at);
     void endTool();
 
-    // Plucker, roll, plaster (P2_Docter_viewTools.cpp).
+    // The tool tray, plucker, roll, plaster (P2_Docter_viewTools.cpp).
+    bool buildTools();
     void movePlucker();
     void pluckerDone();
     void moveRoll();
@@ -214,11 +213,6 @@ private:
     static std::array<bool, 15> flagsOf(const SampleAreas& samples);
 
     // Shared small steps.
-    void fillProgress();
-    void settingShow();
-    void settingHide();
-    void burst(eng::Vec2 at);
-    void playEffect(const char* file);
     void hideHints();
     void slideCloseUp(float delay, eng::Vec2 to);
     void faceTargetBack(float delay);
@@ -242,17 +236,16 @@ private:
     bool ointmentDoneLeg_ = false;
     bool cottonDoneLeg_ = false;
     bool creamDoneLeg_ = false;
-    int fillCalls_ = 0;
 
     // Layers and shared children.
-    eng::RefPtr<ParticleSetup> particles_;
-    eng::RefPtr<SettingPanel> panel_;
     eng::RefPtr<SoundGate> rollSound_, bottleSound_, cottonSound_, creamSound_;
     eng::RefPtr<eng::Layer> roomLayer_;
     eng::RefPtr<eng::Layer> closeUp_;
     eng::RefPtr<eng::Sprite> roomBackground_;
     eng::RefPtr<eng::Sprite> sceneBackground_;
     std::unique_ptr<HospitalDressup> dressup_;
+    // The six tools, by their Tool number: picked, carried and put back.
+    eng::RefPtr<ToolTray> tools_;
 
     // Scene layer pieces.
     eng::RefPtr<eng::Sprite> girlMarker_, plate_;

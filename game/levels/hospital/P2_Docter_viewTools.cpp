@@ -1,6 +1,9 @@
-// The plucker, the bandage roll and the plaster: the touch-move rules of tools 1, 5 and 6
-// and the ends of their steps.
+// The tool tray the six tools rest in, and the plucker, the bandage roll and the plaster: the
+// touch-move rules of tools 1, 5 and 6 and the ends of their steps.
+#include <string>
+
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -9,8 +12,33 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SoundGate.h"
 #include "game/toolkit/Timing.h"
+#include "game/toolkit/ToolTray.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
+
+bool P2_Docter_view::buildTools() {
+    static constexpr eng::Vec2 kInHand[7] = {{},          kPluckerInHand, kBottleInHand, kCottonInHand,
+                                             kTubeInHand, kRollInHand,    kPlasterInHand};
+    ToolTray::Options o;
+    o.grip = ToolTray::Grip::AtOffset;
+    o.back = ToolTray::Back::AtOnce;
+    o.pickSound = kTapSound;
+    o.hideHint = [this] { hideHints(); };
+    o.hintOff = ToolTray::HintOff::OnCarry;
+    tools_ = ToolTray::create(o);
+    if (!tools_) return false;
+    addChild(tools_.get());
+    for (int tool = Plucker; tool <= Plaster; ++tool) {
+        ToolTray::Tool t{rest_[tool], hand_[tool], layout::point(kInHand[tool].x, kInHand[tool].y), {}, {}};
+        if (legArrows_[tool]) t.arrows.push_back(legArrows_[tool]);
+        // The face arrows show only once the leg is done: the moves decide them.
+        if (tools_->add(std::move(t)) != tool) {
+            eng::log::error("P2_Docter_view: tool " + std::to_string(tool) + " could not be put in the tray");
+            return false;
+        }
+    }
+    return true;
+}
 
 void P2_Docter_view::movePlucker() {
     pluckerTip_->setPosition(touchPoint_ + layout::point(kPluckerTip.x, kPluckerTip.y));
