@@ -38,7 +38,7 @@ constexpr float kTrailBelow = 500;
 
 }  // namespace
 
-DustRemoveView::DustRemoveView() { setKeyBackForm(KeyBackForm::Standard); }
+DustRemoveView::DustRemoveView() : LevelScene(DressupKind::None) { setKeyBackForm(KeyBackForm::Standard); }
 
 eng::RefPtr<eng::Scene> DustRemoveView::scene() { return view::sceneWith(create()); }
 
@@ -54,16 +54,12 @@ float DustRemoveView::rightEdge() {
 }
 
 bool DustRemoveView::init() {
-    if (!SceneFrame::init()) return false;
-    beginLevelBuild();
+    LevelSetup setup;
+    setup.screenName = "DustRemoveView";
+    setup.panelZ = 500;
+    setup.particlesZ = 100000;
+    if (!beginLevel(setup)) return false;
 
-    particles_ = ParticleSetup::create();
-    if (particles_) addChild(particles_.get(), 100000);
-    panel_ = SettingPanel::create();
-    if (panel_) {
-        addChild(panel_.get(), 500);
-        if (isIphone5) panel_->setPositionX(-44);
-    }
     rightHint_ = HintAnimation::create();
     leftHint_ = HintAnimation::create();
     handHint_ = HintAnimation::create();
@@ -102,9 +98,7 @@ bool DustRemoveView::init() {
     if (rightHint_) rightHint_->RoundHint(layout::point(689, 343), 5, 45);
     if (leftHint_) leftHint_->RoundHint(layout::point(264, 237), 5, 45);
 
-    moveByScreenOffset();
-    sendScreenName("DustRemoveView");
-    scheduleKeyBack(kKeyBackDelay);
+    finishLevel();
     return true;
 }
 
@@ -149,7 +143,7 @@ void DustRemoveView::ChangeView() {
 void DustRemoveView::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (!storeTouch(touches) || !broom_) return;
     if (!broom_->getBoundingBox().containsPoint(touchPoint_)) return;
-    play(kTapButton);
+    playEffect(kTapButton);
     broom_->runAction(eng::RepeatForever::create(
                           eng::Animate::create({"Broom-3.png", "Broom-2.png", "Broom-1.png"}, 0.3f).get())
                           .get());
@@ -168,7 +162,7 @@ void DustRemoveView::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
 
 void DustRemoveView::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
     if (!storeTouch(touches)) return;
-    if (panel_) panel_->SettingShow();
+    settingShow();
     if (trail_) trail_->stopSystem();
     trailRunning_ = false;
     if (!broomHeld_ || !broom_) return;
@@ -189,7 +183,7 @@ void DustRemoveView::sweep(eng::Vec2 at) {
             trailRunning_ = true;
         }
     }
-    if (panel_) panel_->SettingHide();
+    settingHide();
 
     const eng::Rect broomBox = broom_->getBoundingBox();
     for (int i = 1; i <= kHeaps; ++i) {
@@ -220,9 +214,9 @@ void DustRemoveView::testSides() {
 
 void DustRemoveView::clearSide(bool left) {
     (left ? leftClear_ : rightClear_) = true;
-    if (left) play("WOW .mp3");
+    if (left) playEffect("WOW .mp3");
     fillProgress();
-    play("particle 1.mp3");
+    playEffect("particle 1.mp3");
     eng::RefPtr<eng::ParticleSystem> burst = eng::ParticleSystem::create("Tool_Completion_Particle.plist");
     if (burst) {
         burst->setPosition(layout::point(left ? 100 : 924, 384));
@@ -249,10 +243,3 @@ void DustRemoveView::finish() {
     }
     scheduleOnce("ChangeView", [this](float) { ChangeView(); }, 2);
 }
-
-void DustRemoveView::fillProgress() {
-    ++fillCalls_;
-    if (panel_) panel_->FillProgress();
-}
-
-void DustRemoveView::play(const char* file) { eng::Director::get().audio().playEffect(file, false); }

@@ -64,7 +64,7 @@ bool TeaParty::tapTree() {
     for (int t = 0; t < 2; ++t) {
         eng::Sprite* tree = trees_[t].get();
         if (!tree->getBoundingBox().containsPoint(touchPoint_) || tree->getNumberOfRunningActions() > 0) continue;
-        play(kTapButton);
+        playEffect(kTapButton);
         if (leaves_[t]) leaves_[t]->resetSystem();
         tree->setPosition(treePlace_[t]);
         const float first = t == 0 ? 5.0f : -5.0f;

@@ -83,7 +83,7 @@ void TeaParty::dropTraySaucer() {
                 .get());
         --topSaucer_;
         settingShow();
-        play("Plates Put.mp3");
+        playEffect("Plates Put.mp3");
         for (int m = 1; m <= 3; ++m) {
             if (saucerMarks_[static_cast<size_t>(m)]->getOpacity() == 150) {
                 hintNextSaucer();
@@ -105,7 +105,7 @@ void TeaParty::dropTrayCup() {
         layDown(cup, cupMarkPlace_[static_cast<size_t>(j)]);
         stopCupMark(j);
         mark->setOpacity(151);
-        play("Plates Put.mp3");
+        playEffect("Plates Put.mp3");
         settingShow();
         bool allAbove = true;
         for (int m = 1; m <= 3; ++m) allAbove = allAbove && cupMarks_[static_cast<size_t>(m)]->getOpacity() > 150;
@@ -159,8 +159,8 @@ void TeaParty::dropTeaCup() {
             completion_->resetSystem();
         }
         fillProgress();
-        play("put sound.mp3");
-        play("particle 2.mp3");
+        playEffect("put sound.mp3");
+        playEffect("particle 2.mp3");
         if (hint_) hint_->HideHint();
         settingShow();
         hintNextTeaCup();
@@ -187,7 +187,7 @@ void TeaParty::dropCakePiece() {
         slice->stopAllActions();
         slice->setVisible(true);
         slice->setOpacity(1);
-        play("put sound.mp3");
+        playEffect("put sound.mp3");
         timing::after(slice, 0.5f, [slice] { slice->setOpacity(255); });
         piece->setOpacity(254);
         piece->runAction(eng::Sequence::create({eng::MoveTo::create(0.5f, mark->getPosition()).get(), eng::Hide::create().get(),
@@ -220,8 +220,8 @@ void TeaParty::dropCakeSaucer() {
             completion_->resetSystem();
         }
         fillProgress();
-        play("particle 2.mp3");
-        play("put sound.mp3");
+        playEffect("particle 2.mp3");
+        playEffect("put sound.mp3");
         hintNextCakeSaucer();
         bool saucersLeft = false, girlWaiting = false;
         for (int m = 1; m <= 3; ++m) {
@@ -243,7 +243,7 @@ void TeaParty::dropClearing() {
     if (!carried->getBoundingBox().intersectsRect(spot->getBoundingBox())) return;
     leaveHand();
     spot->stopAllActions();
-    play("Plates Put.mp3");
+    playEffect("Plates Put.mp3");
     spot->setVisible(true);
     spot->setOpacity(1);
     timing::after(spot, 0.5f, [spot] { spot->setOpacity(255); });
