@@ -254,12 +254,18 @@ TEST_F(PartyFixture, TheClearedTableEndsTheParty) {
 TEST_F(PartyFixture, AfterLeavingThroughThePanelDuringACloseUpTheNextPartyTakesPicks) {
     laySaucers();
     layCups();
-    carry(v->jug()->getPosition(), v->jugMark()->getPosition());
-    ASSERT_TRUE(teaPourLoad);
+    placeJug();
+    // A close-up lies open on the party (it holds the flag until it reports) when the child
+    // leaves through the panel: nothing clears the flag on the way out.
+    teaPourLoad = true;
+    eng::RefPtr<eng::Layer> closeUp = eng::Layer::create();
+    v->addChild(closeUp.get(), TeaParty::kSubViewZ);
     v->panel()->Menu();
     h.advance(2.5);
     EXPECT_EQ(h.sceneName(), "LevelScreen");
+    ASSERT_TRUE(teaPourLoad);
     build();
+    EXPECT_FALSE(teaPourLoad);
     down(v->traySaucer(3)->getPosition());
     EXPECT_EQ(v->itemInHand(), TeaParty::Item::TraySaucer);
 }
