@@ -89,7 +89,7 @@ bool sameValue(const std::string& expected, const std::string& actual) {
 
 // A point as a line gives it: "X Y", or a picture's node with an optional place within its
 // box and an offset in points. A node is looked up when the command runs, not when it is read.
-struct PointSpec {
+struct PointArg {
     bool node = false;
     Vec2 at;  // the literal point
     std::string picture;
@@ -99,7 +99,7 @@ struct PointSpec {
 };
 
 // Reads a point from w[i...] and moves i past it. False when the words there make none.
-bool readPoint(const std::vector<std::string>& w, size_t& i, PointSpec& out) {
+bool readPoint(const std::vector<std::string>& w, size_t& i, PointArg& out) {
     double x, y;
     if (i + 1 < w.size() && number(w[i], x) && number(w[i + 1], y)) {
         out = {};
@@ -155,7 +155,7 @@ private:
     bool expect(int n, const std::vector<std::string>& w);
     // The sprite a picture's name picks and its box on the screen; fails the line if none.
     bool pickNode(int n, const std::string& picture, PictureChoice& out);
-    bool resolve(int n, const PointSpec& spec, Vec2& out);
+    bool resolve(int n, const PointArg& arg, Vec2& out);
     // A single-point command (tap, down, move, up) in its node form; false for other words.
     bool pointCommand(int n, const std::string& cmd, const std::vector<std::string>& w, bool& handled);
     bool dragTo(int n, const std::vector<std::string>& w, bool& handled);
@@ -262,25 +262,25 @@ bool Run::pickNode(int n, const std::string& picture, PictureChoice& out) {
     return true;
 }
 
-bool Run::resolve(int n, const PointSpec& spec, Vec2& out) {
-    if (!spec.node) {
-        out = spec.at;
+bool Run::resolve(int n, const PointArg& arg, Vec2& out) {
+    if (!arg.node) {
+        out = arg.at;
         return true;
     }
     PictureChoice c;
-    if (!pickNode(n, spec.picture, c)) return false;
-    out = pointInBox(c.box, spec.within, spec.by, Director::get().getWinSize());
+    if (!pickNode(n, arg.picture, c)) return false;
+    out = pointInBox(c.box, arg.within, arg.by, Director::get().getWinSize());
     return true;
 }
 
 bool Run::pointCommand(int n, const std::string& cmd, const std::vector<std::string>& w, bool& handled) {
     if (cmd != "tap" && cmd != "down" && cmd != "move" && cmd != "up") return false;
     size_t i = 1;
-    PointSpec spec;
-    if (!readPoint(w, i, spec) || i != w.size()) return false;
+    PointArg arg;
+    if (!readPoint(w, i, arg) || i != w.size()) return false;
     handled = true;
     Vec2 p;
-    if (!resolve(n, spec, p)) return false;
+    if (!resolve(n, arg, p)) return false;
     Harness& h = *harness_;
     finger_ = p;
     if (cmd == "tap") h.tap(p);
@@ -296,7 +296,7 @@ bool Run::pointCommand(int n, const std::string& cmd, const std::vector<std::str
 bool Run::dragTo(int n, const std::vector<std::string>& w, bool& handled) {
     if (w[0] != "drag") return false;
     size_t i = 1;
-    PointSpec from, to;
+    PointArg from, to;
     double s;
     if (!readPoint(w, i, from) || i >= w.size() || w[i] != "to") return false;
     ++i;
@@ -313,18 +313,18 @@ bool Run::dragTo(int n, const std::vector<std::string>& w, bool& handled) {
 bool Run::rub(int n, const std::vector<std::string>& w, bool& handled) {
     if (w[0] != "rub") return false;
     size_t i = 1;
-    PointSpec spec;
+    PointArg arg;
     double count;
-    if (!readPoint(w, i, spec) || !spec.node || spec.hasWithin || i + 1 != w.size() || !number(w[i], count) ||
+    if (!readPoint(w, i, arg) || !arg.node || arg.hasWithin || i + 1 != w.size() || !number(w[i], count) ||
         count < 1 || count != std::floor(count) || count > 100000)
         return false;
     handled = true;
     PictureChoice c;
-    if (!pickNode(n, spec.picture, c)) return false;
+    if (!pickNode(n, arg.picture, c)) return false;
     const Size screen = Director::get().getWinSize();
     Harness& h = *harness_;
     for (Vec2 p : rubPath(c.box, static_cast<int>(count))) {
-        finger_ = pointInBox(Rect(p.x, p.y, 0, 0), {0, 0}, spec.by, screen);
+        finger_ = pointInBox(Rect(p.x, p.y, 0, 0), {0, 0}, arg.by, screen);
         h.move(finger_);
         h.frame();
     }
