@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +12,6 @@
 #include "engine/scene/Transition.h"
 #include "game/levels/tea_party/TeaParty.h"
 #include "game/menus/LevelScreen.h"
-#include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"

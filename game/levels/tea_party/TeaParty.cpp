@@ -162,8 +162,6 @@ void TeaParty::PlayParticle(eng::Node* node) {
     cheerId_ = audio.playEffect(kCheers[eng::Director::get().random().next32() % 4], false);
 }
 
-void TeaParty::TapSound() { SceneFrame::TapSound(); }
-
 void TeaParty::hintFromTo(eng::Vec2 from, eng::Vec2 to) {
     if (!hint_) return;
     hint_->HideHint();

@@ -58,7 +58,6 @@ public:
 
     // Sparkle, sound, a star and a cheer for a thing put in its place.
     void PlayParticle(eng::Node* node);
-    void TapSound();
 
     // Ambient animations.
     void SunAnimation();
