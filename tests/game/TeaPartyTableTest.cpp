@@ -309,8 +309,18 @@ TEST_F(PartyFixture, TheSunWaitsForItsMoodAndFourIdles) {
     const float idle = v->getAnimationDuration("Idle");
     ASSERT_GT(idle, 0);
     EXPECT_EQ(v->getAnimationDuration("NoSuchAnimation"), 0);
+    EXPECT_LT(sun->getScaleX(), sun->getScaleY()) << "15 % narrower than tall";
+    // The mood picked at the build, then four idles queued; the next pick comes only when all
+    // of them have played.
+    const std::string mood = sun->getCurrentAnimationName(1);
+    ASSERT_FALSE(mood.empty());
     EXPECT_EQ(sun->state().queuedCount(1), 4u);
-    EXPECT_LT(sun->getScaleX(), sun->getScaleY());
+    const double cycle = v->getAnimationDuration(mood) + 4 * idle;
+    h.advance(cycle - 0.1);
+    EXPECT_EQ(sun->state().queuedCount(1), 0u) << "the idles have all started";
+    EXPECT_EQ(sun->getCurrentAnimationName(1), "Idle");
+    h.advance(0.2);
+    EXPECT_EQ(sun->state().queuedCount(1), 4u) << "a new mood with its four idles";
 }
 
 // A close-up as the party expects one to behave: it lies on the party while teaPourLoad is
