@@ -5,7 +5,8 @@
 //
 // How a scene uses it:
 //   auto copies = PlacedCopies::create(options);       // null (logged) on bad limits
-//   layer->addChild(copies.get(), 1);                  // at the layer's origin: it shares its space
+//   layer->addChild(copies, 2);                        // at the layer's origin: it shares its space;
+//                                                      // z 2 keeps the copies over panels at z 0 and 1
 //   ... in clickOnObject:  copies->add("KV_DV_bigOjects_3.png", layout::point(693, 253));
 //   ... touch begin:       if (copies->touchBegan(touches, touchPoint_, order)) return;
 //   ... touch move:        copies->touchMoved(touches, touchPoint_);
