@@ -40,19 +40,57 @@ bool parseLanguage(const std::string& v) {
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: pemblewick [--window WxH] [--language CODE] [--seed N] [--assets DIR] [--data DIR]\n"
-           "                  [--record FILE] [--shot-at SECONDS FILE] [--verbose]\n"
-           "       pemblewick --headless --script FILE [--assets DIR] [--data DIR] [--shots DIR]\n"
-           "                  [--window WxH] [--language CODE] [--verbose]\n";
+    return "usage: pemblewick [OPTION]...                            play in a window\n"
+           "       pemblewick --headless --script FILE [OPTION]...   play a scenario file headless\n"
+           "       pemblewick --check-assets DIR                     list what the pack in DIR lacks\n"
+           "\n"
+           "  --window WxH           window size in pixels (default 1024x768); the game reads the\n"
+           "                         screen's shape from it\n"
+           "  --language CODE        device language, e.g. en, fr, pt_BR (default: from LANG)\n"
+           "  --seed N               random seed, a whole number (default: a fresh one)\n"
+           "  --assets DIR           the asset pack to play with (default: the pack beside the\n"
+           "                         binary, then the installed one)\n"
+           "  --data DIR             where settings, photos and shared pictures go\n"
+           "                         (default: $XDG_DATA_HOME/pemblewick)\n"
+           "  --record FILE          write the session as a scenario file that replays headless\n"
+           "  --shot-at SECONDS FILE write the frame shown after SECONDS of play to FILE (PNG)\n"
+           "  --headless             no window: play the --script FILE on a manual clock\n"
+           "  --script FILE          the scenario file a headless run plays\n"
+           "  --shots DIR            where a headless run's `shot` lines write (default: the\n"
+           "                         current folder)\n"
+           "  --check-assets DIR     list every asset of the manifest missing or unreadable in DIR;\n"
+           "                         exit 1 when any is\n"
+           "  --verbose              log everything, debug lines included\n"
+           "  -h, --help             show this help and exit\n"
+           "  --version              show the version and exit\n"
+           "\n"
+           "Keys in the window: Escape or Backspace is the back key, F11 or Alt+Enter toggles\n"
+           "fullscreen, F12 saves a screenshot into the data folder, Ctrl+Q quits.\n";
+}
+
+const char* CommandLine::version_text() {
+#ifdef PW_VERSION
+    return "pemblewick " PW_VERSION "\n";
+#else
+    return "pemblewick (development build)\n";
+#endif
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
+    // Asking for help or the version answers that whatever else the line holds, even a bad option.
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--version") c.version = true;
+    }
+    if (c.help || c.version) return c;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
+        // `what` names the missing value, so the error says what to add.
+        auto value = [&](std::string& out, const char* what) {
+            // A following option is not a value: `--record --verbose` lacks its FILE.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs " + what;
                 return false;
             }
             out = args[++i];
@@ -60,22 +98,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         };
         std::string v;
         if (a == "--headless") c.headless = true;
+        else if (a == "--check-assets") { if (!value(c.checkAssetsDir, "DIR")) return std::nullopt; }
         else if (a == "--verbose") c.verbose = true;
-        else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
-        else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
-        else if (a == "--data") { if (!value(c.dataDir)) return std::nullopt; }
-        else if (a == "--shots") { if (!value(c.shotsDir)) return std::nullopt; }
-        else if (a == "--record") { if (!value(c.recordFile)) return std::nullopt; }
+        else if (a == "--script") { if (!value(c.script, "FILE")) return std::nullopt; }
+        else if (a == "--assets") { if (!value(c.assetsDir, "DIR")) return std::nullopt; }
+        else if (a == "--data") { if (!value(c.dataDir, "DIR")) return std::nullopt; }
+        else if (a == "--shots") { if (!value(c.shotsDir, "DIR")) return std::nullopt; }
+        else if (a == "--record") { if (!value(c.recordFile, "FILE")) return std::nullopt; }
         else if (a == "--window") {
             eng::Size s;
-            if (!value(v)) return std::nullopt;
+            if (!value(v, "WxH (e.g. 1136x640)")) return std::nullopt;
             if (!parseWindow(v, s)) {
                 error = "bad --window " + v + " (want WxH, e.g. 1136x640)";
                 return std::nullopt;
             }
             c.window = s;
         } else if (a == "--language") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v, "CODE (e.g. en)")) return std::nullopt;
             if (!parseLanguage(v)) {
                 error = "bad --language " + v + " (want a code such as en or pt_BR)";
                 return std::nullopt;
@@ -83,7 +122,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.language = v;
         } else if (a == "--seed") {
             uint64_t s = 0;
-            if (!value(v)) return std::nullopt;
+            if (!value(v, "N")) return std::nullopt;
             if (!parseSeed(v, s)) {
                 error = "bad --seed " + v + " (want a whole number of at most 15 digits)";
                 return std::nullopt;
@@ -91,18 +130,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.seed = s;
         } else if (a == "--shot-at") {
             double s = 0;
-            if (!value(v)) return std::nullopt;
+            if (!value(v, "SECONDS FILE")) return std::nullopt;
             if (!parseSeconds(v, s)) {
                 error = "bad --shot-at " + v + " (want seconds, then a file)";
                 return std::nullopt;
             }
-            if (!value(c.shotFile)) return std::nullopt;
+            if (!value(c.shotFile, "FILE after its SECONDS")) return std::nullopt;
             c.shotAt = s;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
     }
+    if (!c.checkAssetsDir.empty() && (c.headless || !c.script.empty() || !c.recordFile.empty() || c.shotAt)) {
+        error = "--check-assets DIR runs alone: it plays nothing";
+        return std::nullopt;
+    }
+    if (!c.checkAssetsDir.empty()) return c;
     if (c.headless && c.script.empty()) {
         error = "--headless needs --script FILE";
         return std::nullopt;

@@ -10,6 +10,9 @@ namespace pwhost {
 
 // What the one `pemblewick` binary was asked to do.
 struct CommandLine {
+    bool help = false;     // --help, -h: the usage on stdout, nothing else
+    bool version = false;  // --version
+    std::string checkAssetsDir;  // --check-assets DIR: list what the pack in DIR lacks
     bool headless = false;
     bool verbose = false;
     std::string script;
@@ -23,10 +26,13 @@ struct CommandLine {
     // --shot-at SECONDS FILE: the frame shown once that much game time has passed, as PNG.
     std::optional<double> shotAt;
     std::string shotFile;
+    // Not an option: the running binary, which main fills in for the replay hint.
+    std::string binaryPath;
 
     // Parses argv[1..]; on a bad or incomplete option returns nullopt and says why in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();
+    static const char* version_text();
 };
 
 }  // namespace pwhost

@@ -163,13 +163,14 @@ eng::RefPtr<eng::SkeletonData> loadPackSkeleton(const std::string& dir, const st
     return eng::SkeletonData::load(dir + "/" + name + ".json", dir + "/" + name + ".atlas", 1.0f, loader);
 }
 
-std::vector<AssetProblem> findAssetProblems(const std::string& dir) {
+std::vector<AssetProblem> findAssetProblems(const std::string& dir, const std::string& referenceManifest) {
     std::vector<AssetProblem> problems;
     Manifest manifest;
     std::string text;
     if (!readFile(dir + "/manifest.txt", text)) {
         problems.push_back({"manifest.txt", true, "the pack has no manifest"});
-        return problems;
+        // An artist's folder starts empty: what it lacks is what the game's own pack lists.
+        if (referenceManifest.empty() || !readFile(referenceManifest, text)) return problems;
     }
     manifest.parse(text, "manifest.txt");
     for (const std::string& err : manifest.errors) problems.push_back({"manifest.txt", false, err});
@@ -202,8 +203,8 @@ std::vector<AssetProblem> findAssetProblems(const std::string& dir) {
     return problems;
 }
 
-int checkAssets(const std::string& dir) {
-    std::vector<AssetProblem> problems = findAssetProblems(dir);
+int checkAssets(const std::string& dir, const std::string& referenceManifest) {
+    std::vector<AssetProblem> problems = findAssetProblems(dir, referenceManifest);
     for (const AssetProblem& p : problems) {
         if (p.missing) std::printf("missing: %s\n", p.name.c_str());
         else std::printf("unreadable: %s (%s)\n", p.name.c_str(), p.why.c_str());

@@ -111,7 +111,7 @@ bool soundJob(const Entry& entry, const std::string& target, const std::string& 
                 return false;
             }
         }
-        std::vector<std::string> sox = {"sox", "-V1", "-n", "-r", kRate, "-c", "1", "-b", "16", wav,
+        std::vector<std::string> sox = {"sox", "-R", "-V1", "-n", "-r", kRate, "-c", "1", "-b", "16", wav,
                                         "synth", num(length), wave, freq};
         if (entry.get("loop") != "yes") {
             for (const char* a : {"fade", "q", "0.005"}) sox.push_back(a);
@@ -132,7 +132,7 @@ bool soundJob(const Entry& entry, const std::string& target, const std::string& 
             why = "unknown wave '" + wave + "'";
             return false;
         }
-        std::vector<std::string> sox = {"sox", "-V1", "-n", "-r", kRate, "-c", "1", "-b", "16", wav};
+        std::vector<std::string> sox = {"sox", "-R", "-V1", "-n", "-r", kRate, "-c", "1", "-b", "16", wav};
         std::stringstream notes(entry.get("notes"));
         std::string note;
         int count = 0;

@@ -178,7 +178,9 @@ std::string SessionRecorder::text() const {
     char window[64];
     std::snprintf(window, sizeof window, "%dx%d", static_cast<int>(setup_.window.width),
                   static_cast<int>(setup_.window.height));
-    std::string out = "# A recorded session; replay it with: pemblewick --headless --script FILE\n";
+    std::string out = setup_.replayCommand.empty()
+                          ? "# A recorded session; replay it with: pemblewick --headless --script FILE\n"
+                          : "# A recorded session; replay it with:\n#   " + setup_.replayCommand + "\n";
     out += "config window " + std::string(window) + "\n";
     if (plainWord(setup_.language)) out += "config language " + setup_.language + "\n";
     else out += "# left out: the language \"" + setup_.language + "\" is not one word\n";

@@ -39,6 +39,8 @@ public:
         std::string language = "en";
         // Scenario numbers are read as doubles: seeds above 2^53 would not come back exact.
         uint64_t seed = 0;
+        // The shell line that replays the file, written at its top; empty: a generic hint.
+        std::string replayCommand;
     };
 
     explicit SessionRecorder(Setup setup);

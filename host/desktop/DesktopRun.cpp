@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -24,6 +26,8 @@
 #include "host/desktop/SdlAudioEngine.h"
 #include "host/desktop/StepBudget.h"
 #include "host/desktop/UserPaths.h"
+#include "host/ReplayHint.h"
+#include "host/StartChecks.h"
 
 namespace pwhost {
 
@@ -46,6 +50,23 @@ std::string chooseDataDir(const CommandLine& cl) {
         }
     }
     return user_paths::dataDirectory([](const char* n) { return getenv(n); });
+}
+
+// A folder nothing is kept in: the game still has somewhere to write while it runs.
+std::string throwawayDataDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pemblewick-unsaved-XXXXXX").string();
+    if (char* made = mkdtemp(tmpl.data())) return made;
+    return "";
+}
+
+// Drivers that draw into memory only would run the game unseen.
+bool showsWindows(const char* driver) {
+    const std::string d = driver ? driver : "";
+    return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
+void noWindow(const std::string& why) {
+    std::fprintf(stderr, "pemblewick: no window can be opened (%s)\n", why.c_str());
 }
 
 void handleKey(const SDL_KeyboardEvent& k, bool down, PointerMapper& mapper, FrameStepper& stepper, bool& banner) {
@@ -79,11 +100,31 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SdlSystem sdl;
     if (!sdl.ok) {
-        eng::log::error(std::string("window: SDL did not start: ") + SDL_GetError());
+        noWindow(SDL_GetError());
+        return 1;
+    }
+    if (!showsWindows(SDL_GetCurrentVideoDriver())) {
+        const char* display = getenv("DISPLAY");
+        const char* wayland = getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland)) noWindow("no display: DISPLAY and WAYLAND_DISPLAY are unset");
+        else noWindow(std::string("the video driver '") + SDL_GetCurrentVideoDriver() + "' draws off the screen");
+        return 1;
+    }
+    if (SDL_GetNumVideoDisplays() < 1) {
+        noWindow("no screen");
         return 1;
     }
     const eng::Size size = cl.window.value_or(eng::Size(1024, 768));
     const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    if (cl.window) {
+        SDL_Rect screen{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(0, &screen) != 0) screen = SDL_Rect{0, 0, 0, 0};
+        const std::string problem = start_checks::windowSizeProblem(size, screen.w, screen.h);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "pemblewick: bad --window %dx%d: %s\n", w, h, problem.c_str());
+            return 2;
+        }
+    }
 
     SessionOptions so;
     so.window = size;
@@ -92,9 +133,12 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     so.seed = cl.seed.value_or(static_cast<uint64_t>(std::random_device{}()));
     so.assetsDir = cl.assetsDir;
     so.dataDir = chooseDataDir(cl);
-    if (so.dataDir.empty()) {
-        eng::log::error("window: no data directory (set HOME or XDG_DATA_HOME, or give --data DIR)");
-        return 1;
+    if (const std::string problem = start_checks::dataDirProblem(so.dataDir); !problem.empty()) {
+        const std::string scratch = throwawayDataDir();
+        eng::log::warn("data: " + problem + "; playing on without saving" +
+                       (scratch.empty() ? std::string() : " (this session's files go to " + scratch + ")"));
+        so.dataDir = scratch;
+        if (so.dataDir.empty()) return 1;
     }
 
     DesktopHostBridge bridge(so.dataDir);
@@ -116,7 +160,8 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
 
     std::optional<eng::SessionRecorder> recorder;
     if (!cl.recordFile.empty()) {
-        recorder.emplace(eng::SessionRecorder::Setup{size, so.language, so.seed});
+        recorder.emplace(eng::SessionRecorder::Setup{size, so.language, so.seed,
+                                                     replayCommand(cl.binaryPath, cl.assetsDir, cl.recordFile)});
         if (session.storeEntriesAtLaunch() > 0)
             eng::log::warn("recording: the store in " + so.dataDir +
                            " was not empty; a replay starts from an empty one and may end elsewhere");

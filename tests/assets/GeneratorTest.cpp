@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "assets/generator/AssetCheck.h"
@@ -100,6 +101,46 @@ TEST(Generator, OutputIsTheSameOnEveryRun) {
     EXPECT_EQ(png1, png2);
     EXPECT_EQ(json1, json2);
     EXPECT_LT(json2.find("\"Fly\""), json2.find("\"Idle\"")) << "the first animation stays first";
+}
+
+namespace {
+
+// Every file of the pack, by its path within it, with its bytes.
+std::map<std::string, std::string> packFiles(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::string bytes;
+        EXPECT_TRUE(readFile(e.path().string(), bytes)) << e.path();
+        files[fs::relative(e.path(), dir).string()] = bytes;
+    }
+    return files;
+}
+
+}  // namespace
+
+// Sounds are made by outside programs whose dither and noise are random unless told otherwise.
+TEST(Generator, TwoBuildsOfAPackAreTheSameByteForByte) {
+    const std::string manifest =
+        "effect \"pluck.mp3\" wave=pluck freq=300 length=0.2\n"
+        "effect \"sweep.mp3\" wave=triangle freq=200-900 length=0.2\n"
+        "effect \"beep.mp3\" wave=sine freq=440 length=0.15 loop=yes\n"
+        "music \"tune.mp3\" notes=C5,R,E5 beat=0.1\n"
+        "voice \"HELLO .mp3\"\n"
+        "picture \"p.png\" size=40x30 shape=cloud\n"
+        "particle \"sparks.plist\" style=glitter texture=\"p.png\"\n";
+    Workspace first, second;
+    first.manifest(manifest);
+    second.manifest(manifest);
+    ASSERT_EQ(first.generate(), 0);
+    ASSERT_EQ(second.generate(), 0);
+    const auto a = packFiles(first.out()), b = packFiles(second.out());
+    ASSERT_TRUE(a.count("pluck.mp3") && a.count("tune.mp3") && a.count("HELLO .mp3")) << "the sounds were made";
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        EXPECT_TRUE(bytes == b.at(name)) << name << " differs between the two builds";
+    }
 }
 
 TEST(Generator, RemovesFilesOfLinesThatLeftTheManifest) {
