@@ -480,6 +480,21 @@ bool makeSkeleton(const Entry& entry, eng::TextRenderer& text, SkeletonFiles& ou
         return false;
     }
 
+    // The drawn figure beside its root, for a character whose place is its root while its body
+    // stands to one side of it. Bones and extras given below are placed after the shift.
+    if (entry.has("shift")) {
+        Placement by;
+        if (!parsePlacement("shift@root:" + entry.get("shift"), by)) {
+            why = "shift must be X:Y (thousandths of the height)";
+            return false;
+        }
+        for (Part& p : fig.parts) {
+            if (p.parent != "root") continue;
+            p.x += by.dx * H / 1000.0f;
+            p.y += by.dy * H / 1000.0f;
+        }
+    }
+
     // Named bones and slots the scenes look up. `extras` get a small marked picture, `eyes` a
     // white and a dark ball (a slot the scene swaps the ball picture into), `bones` nothing.
     for (const char* key : {"extras", "eyes", "bones"}) {

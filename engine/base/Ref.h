@@ -14,9 +14,9 @@ struct WeakAnchor {
     uint32_t refs = 1;  // the object's own hold plus one per weak reference
     bool alive = true;
     void retain() { ++refs; }
-    void release() {
-        if (--refs == 0) delete this;
-    }
+    // Out of line: inlined into two links that share one anchor, the compiler cannot see
+    // the count and warns of a use after the free it only imagines.
+    void release();
 };
 }  // namespace detail
 
@@ -74,7 +74,7 @@ public:
     RefPtr(const RefPtr<U>& o) : RefPtr(static_cast<T*>(o.get())) {}
     template <class U>
         requires std::convertible_to<U*, T*>
-    RefPtr(RefPtr<U>&& o) noexcept : p_(static_cast<T*>(o.release())) {}
+    RefPtr(RefPtr<U>&& o) noexcept : p_(static_cast<T*>(std::exchange(o.p_, nullptr))) {}
     ~RefPtr() { reset(); }
 
     RefPtr& operator=(RefPtr o) noexcept {
@@ -84,15 +84,14 @@ public:
     void reset() {
         if (T* p = std::exchange(p_, nullptr)) p->release();
     }
-    // Hands the count over to the caller.
-    [[nodiscard]] T* release() { return std::exchange(p_, nullptr); }
-
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
 private:
+    template <class U>
+    friend class RefPtr;
     T* p_ = nullptr;
 };
 
@@ -147,6 +146,7 @@ public:
     // An owning pointer for a stretch of code that may free the object by the way.
     RefPtr<T> lock() const { return RefPtr<T>(get()); }
     T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 
 private:

@@ -72,7 +72,7 @@ void HttpClient::setTimeouts(long connectMs, long totalMs) {
     totalMs_ = totalMs > 0 ? totalMs : 1;
 }
 
-void HttpClient::send(HttpRequest* request) {
+void HttpClient::send(RefPtr<HttpRequest> request) {
     if (!request) {
         log::warn("http: send without a request ignored");
         return;

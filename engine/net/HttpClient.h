@@ -33,7 +33,7 @@ public:
     static void destroy();
 
     // Main thread. Queues the request and returns at once.
-    void send(HttpRequest* request);
+    void send(RefPtr<HttpRequest> request);
     // Main thread. Runs the callbacks of the requests that finished; returns how many ran.
     size_t pollCompletions();
     // Requests sent and not yet completed on the main thread.

@@ -25,7 +25,7 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
 }
 
 // The picture at (fx, fy), texel-centre coordinates (u - 0.5, v - 0.5) in 16.16.
-inline uint32_t bilinear(const Image& img, int64_t fx, int64_t fy) {
+[[gnu::always_inline]] inline uint32_t bilinear(const Image& img, int64_t fx, int64_t fy) {
     const int64_t x = fx >> 16, y = fy >> 16;
     const uint32_t wx = static_cast<uint32_t>((fx >> 9) & 127), wy = static_cast<uint32_t>((fy >> 9) & 127);
     uint32_t p00, p10, p01, p11;
@@ -103,25 +103,26 @@ void fillBandTriangle(const CompositePoint pts[3], const CompositeAffine& toTexe
             inFrom = static_cast<int>(std::ceil(std::max(inMin - 0.5, -1.0)));
             inTo = static_cast<int>(std::floor(std::min(inMax - 0.5, double(w))));
         }
-        const CompositePoint start = toTexel.apply({from + 0.5, y + 0.5});
+        const double cy = y + 0.5;
+        const CompositePoint start = toTexel.apply({from + 0.5, cy});
         const bool far = !(std::fabs(start.x) < kFar && std::fabs(start.y) < kFar);
-        int64_t fx = 0, fy = 0, dx = 0, dy = 0;
+        int64_t tx = 0, ty = 0, dx = 0, dy = 0;
         if (!steep && !far) {
-            fx = fixed(start.x - 0.5);
-            fy = fixed(start.y - 0.5);
+            tx = fixed(start.x - 0.5);
+            ty = fixed(start.y - 0.5);
             dx = fixed(toTexel.a);
             dy = fixed(toTexel.b);
         }
         uint32_t* row = block + static_cast<size_t>(y) * stride;
-        for (int x = from; x < to; ++x, fx += dx, fy += dy) {
+        for (int x = from; x < to; ++x, tx += dx, ty += dy) {
             // A rim pixel keeps what a neighbour wrote there.
             if ((x < inFrom || x > inTo) && row[x] != 0) continue;
             uint32_t p;
             if (steep || far) {
-                const CompositePoint t = toTexel.apply({x + 0.5, y + 0.5});
+                const CompositePoint t = toTexel.apply({x + 0.5, cy});
                 p = sampleBilinear(texture, t.x, t.y);
             } else {
-                p = bilinear(texture, fx, fy);
+                p = bilinear(texture, tx, ty);
             }
             if (!plain && p != 0) {
                 const uint32_t a = scale(p >> 24, fa);

@@ -12,10 +12,9 @@ namespace eng {
 //
 // Every pixel whose square the triangle touches gets the texture sampled at the pixel's centre
 // through `toTexel` (block pixel -> texel), bilinearly, transparent beyond the texture's edge,
-// exactly as a mapped draw samples it; then tinted and faded by `color`. Pixels whose centre
-// lies inside the triangle always take its colour; pixels on its rim keep what a neighbour
-// already wrote, so a shared edge is coloured by one side only. The mask decides how much of
-// each pixel shows.
+// as a mapped draw samples it; then tinted and faded by `color`. Pixels whose centre lies inside
+// the triangle always take its colour; pixels on its rim keep what a neighbour already wrote,
+// so a shared edge is coloured by one side only. The mask decides how much of each pixel shows.
 //
 // `pts` are block pixels; w x h is the block's size, `stride` its row length in pixels.
 void fillBandTriangle(const CompositePoint pts[3], const CompositeAffine& toTexel, Color4B color, const Image& texture,

@@ -47,7 +47,7 @@ CompositeScratch::~CompositeScratch() {
         if (img) pixman_image_unref(img);
 }
 
-pixman_image_t* CompositeScratch::coverage(int w, int h) {
+pixman_image_t* CompositeScratch::coverage(int w, int h, bool cleared) {
     if (w <= 0 || h <= 0) return nullptr;
     if (!coverageImage_ || w > coverageW_ || h > coverageH_) {
         if (coverageImage_) pixman_image_unref(coverageImage_);
@@ -62,7 +62,8 @@ pixman_image_t* CompositeScratch::coverage(int w, int h) {
             return nullptr;
         }
     }
-    for (int y = 0; y < h; ++y) std::memset(coverage_.data() + static_cast<size_t>(y) * coverageStride_, 0, w);
+    if (cleared)
+        for (int y = 0; y < h; ++y) std::memset(coverage_.data() + static_cast<size_t>(y) * coverageStride_, 0, w);
     return coverageImage_;
 }
 
@@ -107,7 +108,7 @@ void CompositeScratch::addTriangle(CompositePoint a, CompositePoint b, Composite
     push(b, c, pixman_line_fixed_t{fx(b), fx(c)});
 }
 
-pixman_image_t* CompositeScratch::colour(int w, int h) {
+pixman_image_t* CompositeScratch::colour(int w, int h, bool cleared) {
     if (w <= 0 || h <= 0) return nullptr;
     if (!colourImage_ || w > colourW_ || h > colourH_) {
         if (colourImage_) pixman_image_unref(colourImage_);
@@ -121,8 +122,8 @@ pixman_image_t* CompositeScratch::colour(int w, int h) {
             return nullptr;
         }
     }
-    for (int y = 0; y < h; ++y)
-        std::fill_n(colour_.data() + static_cast<size_t>(y) * colourStride_, w, 0u);
+    if (cleared)
+        for (int y = 0; y < h; ++y) std::fill_n(colour_.data() + static_cast<size_t>(y) * colourStride_, w, 0u);
     return colourImage_;
 }
 

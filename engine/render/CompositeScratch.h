@@ -19,16 +19,18 @@ public:
     CompositeScratch(const CompositeScratch&) = delete;
     CompositeScratch& operator=(const CompositeScratch&) = delete;
 
-    // An a8 mask whose top-left w x h block is cleared. Null if it cannot be allocated.
-    pixman_image_t* coverage(int w, int h);
+    // An a8 mask whose top-left w x h block is cleared (left as it is when `cleared` is false,
+    // for a caller that clears only what it uses). Null if it cannot be allocated.
+    pixman_image_t* coverage(int w, int h, bool cleared = true);
+    uint8_t* coverageData() { return coverage_.data(); }
     const uint8_t* coverageData() const { return coverage_.data(); }
     int coverageStride() const { return coverageStride_; }
     // Adds a convex polygon (pixels, relative to the mask's corner) clipped to w x h.
     void addConvex(const CompositePoint* pts, int n, int w, int h);
 
-    // A colour block whose top-left w x h block is cleared (transparent). Null if it cannot
-    // be allocated.
-    pixman_image_t* colour(int w, int h);
+    // A colour block whose top-left w x h block is cleared (transparent), or left as it is
+    // when `cleared` is false. Null if it cannot be allocated.
+    pixman_image_t* colour(int w, int h, bool cleared = true);
     const uint32_t* colourData() const { return colour_.data(); }
     // For filling the block pixel by pixel.
     uint32_t* colourData() { return colour_.data(); }

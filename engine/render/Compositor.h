@@ -57,6 +57,7 @@ private:
 
     CompositeScratch scratch_;
     std::vector<Triangle> group_;
+    std::vector<CompositeBox> reach_;  // per band of rows, the columns a band draws in
 };
 
 }  // namespace eng

@@ -39,7 +39,7 @@ public:
     float getStroke() const { return stroke_; }
     void setStroke(float width) { stroke_ = width; }
     Texture* getTexture() const { return texture_.get(); }
-    void setTexture(Texture* texture) { texture_ = texture; }
+    void setTexture(RefPtr<Texture> texture) { texture_ = std::move(texture); }
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }
 

@@ -40,7 +40,7 @@ public:
     float getDuration() const { return def_.duration; }
 
     Texture* getTexture() const { return texture_.get(); }
-    void setTexture(Texture* texture) { texture_ = texture; }
+    void setTexture(RefPtr<Texture> texture) { texture_ = std::move(texture); }
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }
 

@@ -14,14 +14,14 @@ RefPtr<Sprite> Sprite::create(const std::string& file) {
     return s;
 }
 
-RefPtr<Sprite> Sprite::createWithTexture(Texture* texture) {
+RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture> texture) {
     auto s = make<Sprite>();
-    s->setTexture(texture);
+    s->setTexture(std::move(texture));
     return s;
 }
 
-RefPtr<Sprite> Sprite::createWithTexture(Texture* texture, const Rect& rect) {
-    auto s = createWithTexture(texture);
+RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture> texture, const Rect& rect) {
+    auto s = createWithTexture(std::move(texture));
     s->setTextureRect(rect);
     return s;
 }
@@ -33,10 +33,10 @@ bool Sprite::setTexture(const std::string& file) {
     return bool(t);
 }
 
-void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
+void Sprite::setTexture(RefPtr<Texture> texture) {
     file_ = texture ? texture->name() : "";
     Size s = texture ? texture->size() : Size();
+    texture_ = std::move(texture);
     setTextureRect(Rect(0, 0, s.width, s.height));
 }
 

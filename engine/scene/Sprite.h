@@ -12,12 +12,12 @@ class Sprite : public Node {
 public:
     Sprite();
     [[nodiscard]] static RefPtr<Sprite> create(const std::string& file);
-    [[nodiscard]] static RefPtr<Sprite> createWithTexture(Texture* texture);
-    [[nodiscard]] static RefPtr<Sprite> createWithTexture(Texture* texture, const Rect& rect);
+    [[nodiscard]] static RefPtr<Sprite> createWithTexture(RefPtr<Texture> texture);
+    [[nodiscard]] static RefPtr<Sprite> createWithTexture(RefPtr<Texture> texture, const Rect& rect);
 
     // Shows another picture; the rect and content size follow the new picture.
     bool setTexture(const std::string& file);
-    void setTexture(Texture* texture);
+    void setTexture(RefPtr<Texture> texture);
     void setTextureRect(const Rect& rect);
     Texture* getTexture() const { return texture_.get(); }
     Rect getTextureRect() const { return rect_; }

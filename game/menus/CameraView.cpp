@@ -17,6 +17,7 @@
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/shell/demoClass.h"
+#include "game/toolkit/HiddenCapture.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
@@ -31,7 +32,7 @@ constexpr char kClickSound[] = "camera click.mp3";
 constexpr char kTapSound[] = "tap button.mp3";
 constexpr const char* kVoices[] = {"wow what a great picture.mp3", "wow thats nice.mp3", "thats nice.mp3"};
 
-constexpr int kHospital = 1;
+constexpr int kFirstLevel = 1;
 constexpr int kCameraReady = 255;
 
 // Drawing orders in the strip and on the overlay.
@@ -46,7 +47,6 @@ constexpr int kCloseZ = 10000;
 constexpr float kOutOfSight = 10000;
 constexpr float kCaptureDelay = 1.5f;
 
-bool inHospital() { return Running_View == kHospital; }
 
 void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
@@ -54,9 +54,13 @@ void playEffect(const char* file) { eng::Director::get().audio().playEffect(file
 
 eng::RefPtr<CameraView> CameraView::create() { return view::build<CameraView>(); }
 
-CameraView::~CameraView() {
-    // A closed overlay already handed the flag back; a newer overlay may own it by now.
-    if (!closed_) isCameraOpen = false;
+// A closed overlay already handed the flag back, so a newer overlay's flag stays set.
+CameraView::~CameraView() = default;
+
+CameraView::Options CameraView::options() const {
+    if (options_) return *options_;
+    const bool firstLevel = Running_View == kFirstLevel;
+    return {firstLevel, firstLevel};
 }
 
 std::string CameraView::photoFileName(int number) {
@@ -69,7 +73,7 @@ bool CameraView::init() {
     if (!SceneFrame::init()) return false;
     setKeypadEnabled(true);
     setTouchEnabled(true);
-    isCameraOpen = true;
+    cameraOpen_.raise();
 
     // Full-screen pictures, on layers, so scaled by POSX, POSY.
     background_ = createSprite(this, kBackground, layout::centre());
@@ -118,14 +122,7 @@ void CameraView::TakePhoto() {
         eng::log::error("CameraView: TakePhoto with no scene under the overlay; nothing to photograph");
     } else {
         // The banner squeeze must not reach the photo, nor the overlay itself.
-        setVisible(false);
-        const float squeeze = scene->getScaleY();
-        scene->setScaleY(1.0f);
-        snapshotTarget_->begin();
-        snapshotTarget_->visit(scene);
-        snapshotTarget_->end();
-        scene->setScaleY(squeeze);
-        setVisible(true);
+        captureWithControlsHidden(snapshotTarget_.get(), scene, {this});
     }
 
     savedPath_ = scene ? save(snapshotTarget_.get(), kSnapshotFile) : "";
@@ -163,7 +160,7 @@ void CameraView::PhotoCapture() {
     photoTarget_->visit(frame2_.get());
     photoTarget_->end();
 
-    if (inHospital()) {
+    if (options().photoStrip) {
         for (int i = 1; photo_clecked && i <= count_photo; ++i) {
             const std::string path = director.files().writableFullPath(photoFileName(i));
             if (path.empty()) continue;
@@ -190,7 +187,7 @@ void CameraView::PhotoCapture() {
 
     photoTarget_->setPosition(kOutOfSight, kOutOfSight);
 
-    if (inHospital()) makeCloseButton();
+    if (options().closeButton) makeCloseButton();
 
     char line[48];
     std::snprintf(line, sizeof line, "countPhoto===%d", count_photo);
@@ -210,8 +207,7 @@ void CameraView::makeCloseButton() {
 void CameraView::close() {
     // The scene's nodes outlive this call; the overlay itself may not once it leaves its parent.
     eng::RefPtr<CameraView> keep(this);
-    closed_ = true;
-    isCameraOpen = false;
+    cameraOpen_.release();
     if (auto* owner = dynamic_cast<CameraOwner*>(getParent())) {
         if (eng::Node* button = owner->cameraButton()) button->setOpacity(kCameraReady);
         else eng::log::error("CameraView: the scene lends no camera button to re-arm");
@@ -229,16 +225,15 @@ void CameraView::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchStart_ = touches.front()->getLocation();
     grabOffset_ = static_cast<int>(touchStart_.x - strip_->getPositionX());
     swiping_ = false;
-    if (!inHospital()) return;
     if (closeButton_ && closeButton_->getBoundingBox().containsPoint(touchPoint_)) {
         close();
         return;
     }
-    if (strip_->getBoundingBox().containsPoint(touchPoint_)) swipe_ = true;
+    if (options().photoStrip && strip_->getBoundingBox().containsPoint(touchPoint_)) swipe_ = true;
 }
 
 void CameraView::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
-    if (!storeTouch(touches) || !inHospital() || !swipe_) return;
+    if (!storeTouch(touches) || !options().photoStrip || !swipe_) return;
     // Read in the same drawing coordinates as the grab offset, so that the strip stays under
     // the finger even where the scene layer sits moved by the screen-class offset.
     const eng::Vec2 finger = touches.front()->getLocation();

@@ -3,11 +3,14 @@
 // photo for the host's gallery. Its parent is the scene layer that created it; in the
 // Hospital level it also keeps a strip of the run's earlier photos to swipe through and a
 // close button that hands the scene back (through CameraOwner).
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/FlagGuard.h"
 #include "game/toolkit/SceneFrame.h"
 
 namespace eng {
@@ -24,6 +27,15 @@ public:
     // The overlay is what isCameraOpen stands for: when it goes (with its scene, through the
     // settings panel's level buttons too) the scenes must not stay deaf to their touches.
     ~CameraView() override;
+
+    // What the creating scene wants of the overlay; set before TakePhoto(). A scene that sets
+    // none gets the level default: both in the first level, neither elsewhere.
+    struct Options {
+        bool photoStrip = false;   // earlier photos of the run to swipe through; photos numbered on
+        bool closeButton = false;  // a close button that hands the scene back
+    };
+    void setOptions(const Options& options) { options_ = options; }
+    Options options() const;
 
     // Called by the creating scene right after adding the overlay.
     void TakePhoto();
@@ -78,6 +90,9 @@ private:
     int grabOffset_ = 0;    // start x minus the strip's x
     bool swipe_ = false;    // the touch began on the strip
     bool swiping_ = false;  // ...and has moved far enough to count as a swipe
-    bool closed_ = false;   // the close button handed the scene back
     std::string savedPath_;
+    std::optional<Options> options_;
+    // isCameraOpen while the overlay is open: handed back by the close button, or when the
+    // overlay goes.
+    FlagGuard cameraOpen_{isCameraOpen, "isCameraOpen"};
 };

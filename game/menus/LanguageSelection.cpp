@@ -24,7 +24,7 @@
 
 eng::RefPtr<LanguageSelection> LanguageSelection::create() { return view::build<LanguageSelection>(); }
 
-LanguageSelection* LanguageSelection::openOn(eng::Node* screen, eng::Vec2 position, eng::Layer*& slot) {
+LanguageSelection* LanguageSelection::openOn(eng::Node* screen, eng::Vec2 position, eng::WeakPtr<eng::Layer>& slot) {
     if (!screen) {
         eng::log::error("language popup: no screen to open it on");
         isMultiLanguagePopupOpen = false;

@@ -27,7 +27,7 @@ public:
     // 2373 at `position`, at scale 0, growing to full size 0.3 s later. The screen does its
     // own part before (flag, "more" button, tap sound). Null when the popup cannot be built;
     // the popup flag is then cleared so that the screen does not stay locked.
-    static LanguageSelection* openOn(eng::Node* screen, eng::Vec2 position, eng::Layer*& slot);
+    static LanguageSelection* openOn(eng::Node* screen, eng::Vec2 position, eng::WeakPtr<eng::Layer>& slot);
 
     bool init() override;
 

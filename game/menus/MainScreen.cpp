@@ -153,7 +153,7 @@ void MainScreen::addButtons() {
             .get()));
 
     if (isIphone5)
-        for (eng::MenuItemImage* b : {languagesButton_, effectsButton_}) {
+        for (eng::MenuItemImage* b : {languagesButton_.get(), effectsButton_.get()}) {
             b->setScale(0.9f * POSX(), 0.9f * POSY());
             b->setPositionX(b->getPositionX() - 40);
         }
@@ -161,10 +161,10 @@ void MainScreen::addButtons() {
 
 eng::MenuItemImage* MainScreen::button(int tag) const {
     switch (tag) {
-        case kLanguagesTag: return languagesButton_;
-        case kEffectsTag: return effectsButton_;
-        case kMusicTag: return musicButton_;
-        case kPlayTag: return playButton_;
+        case kLanguagesTag: return languagesButton_.get();
+        case kEffectsTag: return effectsButton_.get();
+        case kMusicTag: return musicButton_.get();
+        case kPlayTag: return playButton_.get();
         default: return nullptr;
     }
 }
@@ -190,7 +190,7 @@ void MainScreen::EnabledView() {
 void MainScreen::ShowMore() { demoClass::VEXOPromotion_ShowMoreButton(); }
 
 void MainScreen::RandomButtonEffect() {
-    const std::array<eng::MenuItemImage*, 3> round{languagesButton_, effectsButton_, musicButton_};
+    const std::array<eng::MenuItemImage*, 3> round{languagesButton_.get(), effectsButton_.get(), musicButton_.get()};
     eng::MenuItemImage* hopper = round[rng().next32() % round.size()];
     hopper->runAction(eng::JumpBy::create(1, {0, 0}, 10, 1));
 }
@@ -243,7 +243,7 @@ void MainScreen::tapSun() {
     sun_->stopAllActions();
     // Busy until the fade brings it back to 255.
     sun_->setOpacity(kBusy);
-    timing::after(sun_, static_cast<float>(kSunBusySeconds), eng::FadeIn::create(0.1f));
+    timing::after(sun_.get(), static_cast<float>(kSunBusySeconds), eng::FadeIn::create(0.1f));
     sun_->setAnimation(0, rng().next32() % 2 == 0 ? "Tap1" : "Tap2", false);
     sun_->addAnimation(0, "Idle", true);
 }
@@ -327,8 +327,8 @@ void MainScreen::onKeyBackClicked() {
 
 void MainScreen::closeLanguagePopup() {
     isMultiLanguagePopupOpen = false;
-    if (eng::Layer* popup = language1) {
-        language1 = nullptr;
+    if (eng::RefPtr<eng::Layer> popup = language1.lock()) {
+        language1.reset();
         popup->removeFromParent();
     }
     demoClass::VEXOPromotion_ShowHomeScreenPopup(true);

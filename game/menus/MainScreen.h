@@ -49,11 +49,11 @@ public:
     void onKeyBackClicked() override;
 
     // What the screen keeps (children of the layer; null when they could not be made).
-    eng::Sprite* title() const { return title_; }
-    SkeletonNode* sun() const { return sun_; }
-    eng::Menu* menu() const { return menu_; }
+    eng::Sprite* title() const { return title_.get(); }
+    SkeletonNode* sun() const { return sun_.get(); }
+    eng::Menu* menu() const { return menu_.get(); }
     eng::MenuItemImage* button(int tag) const;
-    eng::SpriteBatchNode* cloudBatch(size_t i) const { return i < clouds_.size() ? clouds_[i] : nullptr; }
+    eng::SpriteBatchNode* cloudBatch(size_t i) const { return i < clouds_.size() ? clouds_[i].get() : nullptr; }
     bool titleVoiceOpen() const { return titleVoiceOpen_; }
 
     static constexpr int kLanguagesTag = 1;
@@ -98,14 +98,14 @@ private:
     void pressPlay();
     void closeLanguagePopup();
 
-    // Children of the layer, owned by it.
-    eng::Sprite* title_ = nullptr;
-    SkeletonNode* sun_ = nullptr;
-    eng::Menu* menu_ = nullptr;
-    eng::MenuItemImage* languagesButton_ = nullptr;
-    eng::MenuItemImage* effectsButton_ = nullptr;
-    eng::MenuItemImage* musicButton_ = nullptr;
-    eng::MenuItemImage* playButton_ = nullptr;
-    std::array<eng::SpriteBatchNode*, 2> clouds_{};
+    // Children of the layer, owned by it; each reads null once its node is gone.
+    eng::WeakPtr<eng::Sprite> title_;
+    eng::WeakPtr<SkeletonNode> sun_;
+    eng::WeakPtr<eng::Menu> menu_;
+    eng::WeakPtr<eng::MenuItemImage> languagesButton_;
+    eng::WeakPtr<eng::MenuItemImage> effectsButton_;
+    eng::WeakPtr<eng::MenuItemImage> musicButton_;
+    eng::WeakPtr<eng::MenuItemImage> playButton_;
+    std::array<eng::WeakPtr<eng::SpriteBatchNode>, 2> clouds_{};
     bool titleVoiceOpen_ = true;
 };

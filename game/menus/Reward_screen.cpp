@@ -19,19 +19,13 @@
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/LabelFit.h"
 
-Reward_screen::~Reward_screen() {
-    if (holdsRewardOn_ && Reward_On) {
-        eng::log::info("Reward_screen: destroyed while open; Reward_On cleared");
-        Reward_On = false;
-    }
-}
+Reward_screen::~Reward_screen() = default;
 
 eng::RefPtr<Reward_screen> Reward_screen::create() { return view::build<Reward_screen>(); }
 
 bool Reward_screen::init() {
     if (!SceneFrame::init()) return false;
-    Reward_On = true;
-    holdsRewardOn_ = true;
+    rewardOn_.raise();
     setKeypadEnabled(false);
     TouchOn();
 
@@ -105,8 +99,7 @@ void Reward_screen::addTitle() {
 }
 
 void Reward_screen::dismiss() {
-    Reward_On = false;
-    holdsRewardOn_ = false;
+    rewardOn_.release();
     removeFromParent();
 }
 

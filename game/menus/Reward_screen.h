@@ -6,6 +6,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/FlagGuard.h"
 #include "game/toolkit/SceneFrame.h"
 
 namespace eng {
@@ -83,6 +85,6 @@ private:
     eng::RefPtr<eng::MenuItemImage> cover_, collect_, close_;
     eng::RefPtr<eng::Sprite> rays_, star_;
     eng::RefPtr<eng::Label> caption_, title_;
-    // True from the build, where this popup sets Reward_On, until it clears it itself.
-    bool holdsRewardOn_ = false;
+    // Reward_On, from the build until the popup is dismissed or goes.
+    FlagGuard rewardOn_{Reward_On, "Reward_On"};
 };

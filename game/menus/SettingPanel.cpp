@@ -25,15 +25,17 @@
 #include "game/shell/SettingsKeys.h"
 #include "game/shell/SettingsWrite.h"
 #include "game/shell/demoClass.h"
+#include "game/toolkit/HiddenCapture.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
 
 namespace {
 
-constexpr int32_t kHospital = 1;
+// The walk between levels goes from the first level identifier to the last.
+constexpr int32_t kFirstLevel = 1;
 constexpr int32_t kStickers = 3;
-constexpr int32_t kTeaParty = 5;
+constexpr int32_t kLastLevel = 5;
 
 // The fan, k = 1..4 (back to levels, music, sound effects, share): each button's flight time.
 constexpr float kFanTime[4] = {0.2f, 0.3f, 0.4f, 0.5f};
@@ -118,8 +120,8 @@ void SettingPanel::addButtons() {
     prev_ = addButton(kPrevPicture, layout::point(kPrevPlace.x, kPrevPlace.y), kWalkZ, &SettingPanel::Prev, prevMenu_);
     prev_->setTag(kPrevTag);
     // The walk has nothing before the first level and nothing after the last.
-    if (Running_View == kHospital) prevMenu_->setPosition(kParked, kParked);
-    if (Running_View == kTeaParty) nextMenu_->setPosition(kParked, kParked);
+    if (Running_View == kFirstLevel) prevMenu_->setPosition(kParked, kParked);
+    if (Running_View == kLastLevel) nextMenu_->setPosition(kParked, kParked);
 }
 
 void SettingPanel::addProgressBar() {
@@ -284,40 +286,35 @@ std::vector<eng::Node*> SettingPanel::sevenButtons() const {
     return {gear_.get(), fan_[0].get(), fan_[1].get(), fan_[2].get(), fan_[3].get(), next_.get(), prev_.get()};
 }
 
+void SettingPanel::setShareOptions(const ShareOptions& options) { shareOptions_ = options; }
+
+SettingPanel::ShareOptions SettingPanel::shareOptions() const {
+    if (shareOptions_) return *shareOptions_;
+    ShareOptions defaults;
+    defaults.hideProgressBar = Running_View == kFirstLevel;
+    defaults.askSceneForOverlays = Dressup_View == 1 || Dressup_View == 2 || Running_View == kFirstLevel;
+    return defaults;
+}
+
+void SettingPanel::moveProgressBar(eng::Vec2 framePlace, eng::Vec2 fillPlace) {
+    if (frame_) frame_->setPosition(framePlace);
+    if (fill_) fill_->setPosition(fillPlace);
+}
+
 bool SettingPanel::captureParent(eng::RenderTexture* target) {
     eng::Node* scene = getParent();
     if (!scene) {
         eng::log::error("SettingPanel::Share: the panel is on no scene; nothing to capture");
         return false;
     }
-    // Everything is put back as it was, so a button the scene had hidden stays hidden.
-    std::vector<std::pair<eng::Node*, bool>> hidden;
-    auto hide = [&hidden](eng::Node* node) {
-        if (!node) return;
-        hidden.emplace_back(node, node->isVisible());
-        node->setVisible(false);
-    };
-    for (eng::Node* button : sevenButtons()) hide(button);
-    if (Running_View == kHospital) {
-        hide(fill_.get());
-        hide(frame_.get());
+    const ShareOptions options = shareOptions();
+    std::vector<eng::Node*> hide = sevenButtons();
+    if (options.hideProgressBar) {
+        hide.push_back(fill_.get());
+        hide.push_back(frame_.get());
     }
-    ShareOverlays* overlays = nullptr;
-    if (Dressup_View == 1 || Dressup_View == 2 || Running_View == kHospital)
-        overlays = dynamic_cast<ShareOverlays*>(scene);
-    if (overlays) overlays->hideOverlaysForShare();
-
-    // The picture shows the scene whole, not squeezed for the host's banner.
-    const float squeeze = scene->getScaleY();
-    scene->setScaleY(1.0f);
-    target->begin();
-    target->visit(scene);
-    target->end();
-    scene->setScaleY(squeeze);
-
-    if (overlays) overlays->showOverlaysAfterShare();
-    for (auto& [node, wasVisible] : hidden) node->setVisible(wasVisible);
-    return true;
+    ShareOverlays* overlays = options.askSceneForOverlays ? dynamic_cast<ShareOverlays*>(scene) : nullptr;
+    return captureWithControlsHidden(target, scene, hide, overlays);
 }
 
 void SettingPanel::Share() {

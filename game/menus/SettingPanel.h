@@ -4,6 +4,7 @@
 // stickers and opens the reward popup.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,18 @@ public:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+
+    // What the share keeps out of its picture besides the panel's seven buttons. A level scene
+    // sets them once at build; a scene that sets none gets the level defaults (the dress-up
+    // scenes' overlays, through Dressup_View, and the first level's bar and overlays).
+    struct ShareOptions {
+        bool hideProgressBar = false;      // the bar's frame and fill
+        bool askSceneForOverlays = false;  // the scene's ShareOverlays, when it has them
+    };
+    void setShareOptions(const ShareOptions& options);
+    ShareOptions shareOptions() const;
+    // Puts the bar's frame and fill where the scene wants them (layer points).
+    void moveProgressBar(eng::Vec2 framePlace, eng::Vec2 fillPlace);
 
     // The pieces the level scenes move, hide or test.
     eng::Sprite* progressFrame() const;
@@ -148,6 +161,7 @@ private:
     bool captureParent(eng::RenderTexture* target);
     void showStickerNumber();
 
+    std::optional<ShareOptions> shareOptions_;
     int fanState_ = kFolded;
     bool rewardGate_ = false;
     float s_ = 1;  // uniform button scale

@@ -1,5 +1,7 @@
 #include "game/shell/Globals.h"
 
+#include "engine/scene/Layer.h"
+
 eng::Size My_ScreenSize{0, 0};
 bool isIphone = false;
 bool isIphone5 = false;
@@ -26,16 +28,9 @@ int32_t effects = 1;
 int32_t music = 1;
 float ScalePixels = 100.0f;
 
-eng::Layer* language1 = nullptr;
-eng::Layer* language = nullptr;
-eng::Layer* setpanel = nullptr;
-
-void forgetOverlay(const eng::Layer* overlay) {
-    if (!overlay) return;
-    if (language1 == overlay) language1 = nullptr;
-    if (language == overlay) language = nullptr;
-    if (setpanel == overlay) setpanel = nullptr;
-}
+eng::WeakPtr<eng::Layer> language1;
+eng::WeakPtr<eng::Layer> language;
+eng::WeakPtr<eng::Layer> setpanel;
 
 void resetGlobals() {
     My_ScreenSize = {0, 0};
@@ -59,5 +54,7 @@ void resetGlobals() {
     effects = 1;
     music = 1;
     ScalePixels = 100.0f;
-    language1 = language = setpanel = nullptr;
+    language1.reset();
+    language.reset();
+    setpanel.reset();
 }

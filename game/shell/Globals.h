@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 class Layer;
@@ -38,14 +39,10 @@ extern int32_t effects;          // 1 on, 0 off
 extern int32_t music;            // 1 on, 0 off
 extern float ScalePixels;        // percent of the screen height left to the scene (100)
 
-// Non-owning references to live overlays. They must never dangle: an overlay calls
-// forgetOverlay(this) when it is destroyed (the scene frame's destructor does it for every
-// screen built on it), which clears whichever of them points at it.
-extern eng::Layer* language1;    // the language popup opened from the main screen
-extern eng::Layer* language;     // the language popup opened from the level screen
-extern eng::Layer* setpanel;     // the settings panel of the party-ending scene
-
-void forgetOverlay(const eng::Layer* overlay);
+// Links to live overlays; each reads null once its overlay is gone.
+extern eng::WeakPtr<eng::Layer> language1;  // the language popup opened from the main screen
+extern eng::WeakPtr<eng::Layer> language;   // the language popup opened from the level screen
+extern eng::WeakPtr<eng::Layer> setpanel;   // the settings panel of the party-ending scene
 
 // Back to the values a fresh process starts with (a restarted app is a new process).
 void resetGlobals();

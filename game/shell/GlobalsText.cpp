@@ -17,7 +17,7 @@ std::string text(float f) {
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     return std::string(buf, r.ptr);
 }
-std::string text(const eng::Layer* l) { return l ? l->className() : "none"; }
+std::string text(const eng::WeakPtr<eng::Layer>& l) { return l ? l->className() : "none"; }
 
 using Reader = std::function<std::string()>;
 

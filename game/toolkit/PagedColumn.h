@@ -6,7 +6,7 @@
 //   PagedColumn::Options o;  o.upAt = ...; o.downAt = ...; o.buttonScale = LayoutScale();
 //   o.shownScale = {0.85f * POSX(), POSY()};             // what a shown item is scaled to
 //   auto column = PagedColumn::create(o);
-//   layer->addChild(column.get());                       // at the layer's origin: it shares its space
+//   layer->addChild(column);                             // at the layer's origin: it shares its space
 //   column->setItems(buttons);                           // the scene made and placed them; page 1
 //   ... touch begin:  if (column->touchBegan(touchPoint_)) return;   // a page button took it
 // The scene creates and places the items wherever they belong (on the layer, inside a panel

@@ -75,8 +75,11 @@ eng::RefPtr<eng::Sprite> PlacedCopies::add(const std::string& picture, eng::Vec2
     c->setPosition(at);
     addChild(c.get(), options_.copyZ);
 
-    eng::RefPtr<eng::MenuItemImage> button =
-        eng::MenuItemImage::create(kClosePicture, kClosePicture, [this](eng::Node* sender) { close_Clicked(sender); });
+    // The scene may keep a copy after the piece is gone: the mark then does nothing.
+    eng::WeakPtr<PlacedCopies> self(this);
+    eng::RefPtr<eng::MenuItemImage> button = eng::MenuItemImage::create(kClosePicture, kClosePicture, [self](eng::Node* sender) {
+        if (eng::RefPtr<PlacedCopies> copies = self.lock()) copies->close_Clicked(sender);
+    });
     button->setTag(tag);
     button->setScale(isIphone5 ? 1.1f : 0.8f);
     eng::RefPtr<eng::Menu> mark = eng::Menu::create(button.get());

@@ -5,7 +5,8 @@
 //
 // How a scene uses it:
 //   auto copies = PlacedCopies::create(options);       // null (logged) on bad limits
-//   layer->addChild(copies.get(), 1);                  // at the layer's origin: it shares its space
+//   layer->addChild(copies, 2);                        // at the layer's origin: it shares its space;
+//                                                      // z 2 keeps the copies over panels at z 0 and 1
 //   ... in clickOnObject:  copies->add("KV_DV_bigOjects_3.png", layout::point(693, 253));
 //   ... touch begin:       if (copies->touchBegan(touches, touchPoint_, order)) return;
 //   ... touch move:        copies->touchMoved(touches, touchPoint_);
@@ -13,6 +14,8 @@
 // The copies, their close marks and the delete button are the piece's children; the sparkle of
 // a new copy goes on the piece's parent (z 10000), so it shows over the scene's panels.
 // Multi-touch is asked of the host while the piece is on the running scene (see Options).
+// The lunch box: Order::DeleteFirst, band 230..520 (placed by POSY), no drag offset. The desk:
+// Order::SelectFirst, band 230..480, drag offset (0, 50), raiseOnRelease and logSelection.
 // Copies taken away leave the screen ((15000, 1221)) and are never walked again: every walk
 // goes over the copies on the table only, newest first where the newest must win.
 #include <string>

@@ -12,8 +12,6 @@
 #include "game/shell/GoogleAnalytics.h"
 #include "game/shell/demoClass.h"
 
-SceneFrame::~SceneFrame() { forgetOverlay(this); }
-
 bool SceneFrame::init() { return true; }
 
 void SceneFrame::TouchOn() { setTouchEnabled(true); }

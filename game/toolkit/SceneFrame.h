@@ -18,9 +18,6 @@ class Touch;
 
 class SceneFrame : public eng::Layer {
 public:
-    // Every screen built on the frame clears the overlay globals that point at it.
-    ~SceneFrame() override;
-
     // Build step 1: initialise the platform layer. Screens call it first from their init().
     virtual bool init();
 

@@ -5,7 +5,7 @@
 // How a scene uses it:
 //   ToolTray::Options o;  o.grip = ToolTray::Grip::WhereTouched;  o.back = ToolTray::Back::Trip;
 //   tray_ = ToolTray::create(o);
-//   addChild(tray_.get());                                     // its timers and actions live on it
+//   addChild(tray_);                                           // its timers and actions live on it
 //   const int shovel = tray_->add({shovelSprite, nullptr, {}, {arrow}, homePoint});
 //   ... touch begin:  if (int id = tray_->pickAt(touchPoint_)) { ...the scene's own pick steps... }
 //   ... touch move:   if (tray_->carry(touchPoint_) && tray_->heldTouches(target)) {
@@ -15,7 +15,9 @@
 // tools), its hand node; without one the resting node itself is carried. The nodes stay where
 // the scene put them (any parent): the tray only moves, shows, hides and reorders them. Points
 // given to it are in the carried node's parent's space. The tool's arrows show while it is
-// carried; the hint (a call the scene gives) is hidden when the tray says.
+// carried; the hint (a call the scene gives) is hidden when the tray says. A scene whose items
+// go home in different ways (eased or not, in other times) keeps one tray per way; a pick with
+// conditions of its own tests them first and then calls take().
 #include <functional>
 #include <optional>
 #include <string>

@@ -10,6 +10,9 @@
 #include "assets/generator/Generator.h"
 #include "assets/generator/ProcessPool.h"
 #include "engine/render/ImageIO.h"
+#include "engine/skeleton/Bone.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +123,32 @@ TEST(Generator, BadLineFailsTheRunButMakesTheRest) {
     EXPECT_TRUE(decodes(w.out("good.png")));
     EXPECT_FALSE(fs::exists(w.out("bad.png")));
     EXPECT_FALSE(fs::exists(w.out("k.json")));
+}
+
+// A shifted figure is drawn beside its root; bones placed on the root stay where they are
+// given. A malformed shift fails its line.
+TEST(Generator, ShiftMovesTheDrawnFigureButNotTheRootBones) {
+    Workspace w;
+    w.manifest("skeleton \"plain\" height=1000 anims=Idle bones=cup@root:500:200\n"
+               "skeleton \"moved\" height=1000 shift=300:0 anims=Idle bones=cup@root:500:200\n"
+               "skeleton \"broken\" height=1000 shift=300 anims=Idle\n");
+    EXPECT_EQ(w.generate(), 1);
+    EXPECT_FALSE(fs::exists(w.out("broken.json")));
+    auto plain = loadPackSkeleton(w.out(), "plain");
+    auto moved = loadPackSkeleton(w.out(), "moved");
+    ASSERT_TRUE(plain && moved);
+    auto worldOf = [](const eng::RefPtr<eng::SkeletonData>& data, const char* bone) {
+        eng::Skeleton sk(data);
+        sk.setToSetupPose();
+        sk.updateWorldTransform();
+        eng::Bone* b = sk.findBone(bone);
+        return b ? eng::Vec2(b->worldX(), b->worldY()) : eng::Vec2(-1e9f, -1e9f);
+    };
+    EXPECT_EQ(worldOf(moved, "cup"), worldOf(plain, "cup"));
+    EXPECT_EQ(worldOf(plain, "cup"), eng::Vec2(500, 200));
+    const eng::Vec2 hipPlain = worldOf(plain, "hip"), hipMoved = worldOf(moved, "hip");
+    EXPECT_FLOAT_EQ(hipMoved.x - hipPlain.x, 300);
+    EXPECT_FLOAT_EQ(hipMoved.y, hipPlain.y);
 }
 
 TEST(ProcessPool, PassesNamesWithSpacesAndQuotesWhole) {

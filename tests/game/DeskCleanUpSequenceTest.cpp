@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/levels/clean_desk/Desk_CleanUp_View.h"
 #include "game/shell/Globals.h"
+#include "game/menus/SettingPanel.h"
 #include "game/toolkit/HintAnimation.h"
 #include "tests/game/DeskCleanUpTestKit.h"
 
@@ -295,6 +296,42 @@ TEST_F(DeskFixture, NothingIsTouchedOnceTheLastPassIsDone) {
     tapNode(v->leftGlove());
     EXPECT_EQ(v->leftGlove()->getOpacity(), 255);
     EXPECT_EQ(v->taskState(), View::Finished);
+}
+
+}  // namespace
+
+namespace {
+
+// On a tall narrow screen the scene takes the tall pictures and its layer moves 44 points to
+// the right, the panel staying at the screen's left edge inside it.
+TEST(DeskTallScreen, TallPicturesAndTheLayerMovedBy44) {
+    eng::Harness h{shelltest::options({1136, 640})};
+    ASSERT_TRUE(h.launch());
+    h.advance(3);
+    ASSERT_TRUE(isIphone5);
+    eng::RefPtr<eng::Scene> scene = View::scene();
+    ASSERT_TRUE(scene);
+    eng::Director::get().runWithScene(scene.get());
+    h.frame();
+    auto* v = dynamic_cast<View*>(h.mainLayer());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->getPositionX(), 44.0f);
+    EXPECT_EQ(v->getPositionY(), 0.0f);
+    ASSERT_NE(v->panel(), nullptr);
+    EXPECT_EQ(v->panel()->getPositionX(), -44.0f);
+    for (const char* picture : {"DC_Main_BG-I5.png", "DC_Store-Room-BG-I5.png", "DC_Zoom_Table-BG-I5.png",
+                                "DC_Zoom_Drawer-BG-I5.png"}) {
+        bool found = false;
+        std::vector<eng::Node*> todo{v};
+        while (!todo.empty() && !found) {
+            eng::Node* n = todo.back();
+            todo.pop_back();
+            if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getTexture() && s->getTexture()->name() == picture)
+                found = true;
+            for (const auto& c : n->getChildren()) todo.push_back(c.get());
+        }
+        EXPECT_TRUE(found) << picture;
+    }
 }
 
 }  // namespace

@@ -738,3 +738,28 @@ TEST(HospitalDressupBuild, FailedBuildsLeaveNothingBehindAndIgnoreCalls) {
     EXPECT_EQ(phase.item(1, 1), nullptr);
     EXPECT_EQ(phase.flyingCopy(9), nullptr);
 }
+
+// The phase only links to the scene's nodes: once they are freed the links read null, and a
+// build on them is refused instead of reaching freed memory.
+TEST(HospitalDressupBuild, LinksToFreedSceneNodesReadNull) {
+    eng::Harness h{shelltest::options()};
+    ASSERT_TRUE(h.launch());
+    HospitalDressup::Context c;
+    {
+        eng::RefPtr<SceneFrame> scene = eng::make<SceneFrame>();
+        eng::RefPtr<eng::Layer> room = eng::Layer::create();
+        eng::RefPtr<eng::Sprite> background = eng::make<eng::Sprite>();
+        c.scene = scene.get();
+        c.roomLayer = room.get();
+        c.roomBackground = background.get();
+        ASSERT_TRUE(c.scene && c.roomLayer && c.roomBackground);
+    }
+    EXPECT_FALSE(c.scene);
+    EXPECT_FALSE(c.roomLayer);
+    EXPECT_FALSE(c.roomBackground);
+
+    shelltest::LogCapture log;
+    HospitalDressup phase{c};
+    EXPECT_FALSE(phase.build());
+    EXPECT_TRUE(log.hasPart("no scene layer"));
+}

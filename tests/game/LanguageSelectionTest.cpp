@@ -291,7 +291,7 @@ TEST_F(LanguagePopupTest, BackgroundTouchesDoNothing) {
 TEST_F(LanguagePopupTest, OddCallsAreLoggedAndHarmless) {
     shelltest::LogCapture log;
     isMultiLanguagePopupOpen = true;
-    eng::Layer* slot = nullptr;
+    eng::WeakPtr<eng::Layer> slot;
     EXPECT_EQ(LanguageSelection::openOn(nullptr, {0, 0}, slot), nullptr);
     EXPECT_EQ(slot, nullptr);
     EXPECT_FALSE(isMultiLanguagePopupOpen);

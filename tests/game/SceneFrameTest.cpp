@@ -183,7 +183,7 @@ TEST_F(SceneFrameTest, KeyBackForms) {
     Share_On = false;
 }
 
-// The overlay globals are non-owning: when their overlay is destroyed they are cleared.
+// The overlay globals are non-owning: once their overlay is freed they read null.
 TEST_F(SceneFrameTest, OverlayGlobalsNeverDangle) {
     auto popup = view::build<ProbeLevel>();
     auto panel = view::build<ProbeLevel>();

@@ -16,8 +16,9 @@
 
 namespace {
 
-struct GardenFixture : ::testing::Test {
-    eng::Harness h{shelltest::options()};
+struct GardenOn : ::testing::Test {
+    explicit GardenOn(eng::Size window) : h{shelltest::options(window)} {}
+    eng::Harness h;
     DustRemoveView* v = nullptr;
     double start = 0;  // harness time at the build
 
@@ -39,12 +40,13 @@ struct GardenFixture : ::testing::Test {
     // The broom has arrived at its rest; the finger goes down on it.
     void takeBroom() {
         if (h.time() - start < 7) h.advance(7 - (h.time() - start));
-        h.down({540, 600});
+        h.down(v->convertToWorldSpace({540, 600}));
         h.frame();
         ASSERT_TRUE(v->broomHeld());
     }
+    // A move to a point of the scene layer (shifted on tall screens).
     void moveTo(eng::Vec2 p) {
-        h.move(p);
+        h.move(v->convertToWorldSpace(p));
         h.frame();
     }
     // One move event with the broom's box (hanging below the finger) centred on heap i.
@@ -59,6 +61,14 @@ struct GardenFixture : ::testing::Test {
     }
     // A move far from every heap (the finger at the top middle, the broom hanging in the sky).
     void moveAway() { moveTo({512, 760}); }
+};
+
+struct GardenFixture : GardenOn {
+    GardenFixture() : GardenOn({1024, 768}) {}
+};
+
+struct TallGardenFixture : GardenOn {
+    TallGardenFixture() : GardenOn({1136, 640}) {}
 };
 
 TEST_F(GardenFixture, HeapsLandOneAfterAnotherAndTheBroomComesIn) {
@@ -169,6 +179,21 @@ TEST_F(GardenFixture, ClearingTheRightFirstGivesNoWowAndBothSidesFillThreeTimes)
     EXPECT_EQ(h.sceneName(), "DustRemoveView");
     h.advance(1.3);
     EXPECT_EQ(h.sceneName(), "TeaParty");
+}
+
+// On a tall screen the layer is shifted 44 points right: the right group clears as its heap
+// crosses the visible right edge, not 92 points beyond it where the child no longer sees it.
+TEST_F(TallGardenFixture, TheRightSideClearsAtTheVisibleEdge) {
+    takeBroom();
+    const float visibleRight = v->convertToNodeSpace({1024, 0}).x;
+    ASSERT_FLOAT_EQ(visibleRight, 980);
+    float lastX = 0;
+    for (int n = 0; n < 400 && !v->rightClear(); ++n) {
+        lastX = v->heap(6)->getPositionX();
+        onHeap(6);
+    }
+    ASSERT_TRUE(v->rightClear());
+    EXPECT_LT(lastX, visibleRight + 60) << "cleared only once the heap had gone out of sight";
 }
 
 TEST(GardenEdges, TallScreensMirrorTheLeftRuleOnTheRight) {

@@ -3,6 +3,7 @@
 // while they cannot be made, and the flag that keeps the table still while one is open.
 #include <gtest/gtest.h>
 
+#include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/menus/SettingPanel.h"
 #include "game/toolkit/HintAnimation.h"
@@ -253,12 +254,18 @@ TEST_F(PartyFixture, TheClearedTableEndsTheParty) {
 TEST_F(PartyFixture, AfterLeavingThroughThePanelDuringACloseUpTheNextPartyTakesPicks) {
     laySaucers();
     layCups();
-    carry(v->jug()->getPosition(), v->jugMark()->getPosition());
-    ASSERT_TRUE(teaPourLoad);
+    placeJug();
+    // A close-up lies open on the party (it holds the flag until it reports) when the child
+    // leaves through the panel: nothing clears the flag on the way out.
+    teaPourLoad = true;
+    eng::RefPtr<eng::Layer> closeUp = eng::Layer::create();
+    v->addChild(closeUp.get(), TeaParty::kSubViewZ);
     v->panel()->Menu();
     h.advance(2.5);
     EXPECT_EQ(h.sceneName(), "LevelScreen");
+    ASSERT_TRUE(teaPourLoad);
     build();
+    EXPECT_FALSE(teaPourLoad);
     down(v->traySaucer(3)->getPosition());
     EXPECT_EQ(v->itemInHand(), TeaParty::Item::TraySaucer);
 }
@@ -302,8 +309,62 @@ TEST_F(PartyFixture, TheSunWaitsForItsMoodAndFourIdles) {
     const float idle = v->getAnimationDuration("Idle");
     ASSERT_GT(idle, 0);
     EXPECT_EQ(v->getAnimationDuration("NoSuchAnimation"), 0);
+    EXPECT_LT(sun->getScaleX(), sun->getScaleY()) << "15 % narrower than tall";
+    // The mood picked at the build, then four idles queued; the next pick comes only when all
+    // of them have played.
+    const std::string mood = sun->getCurrentAnimationName(1);
+    ASSERT_FALSE(mood.empty());
     EXPECT_EQ(sun->state().queuedCount(1), 4u);
-    EXPECT_LT(sun->getScaleX(), sun->getScaleY());
+    const double cycle = v->getAnimationDuration(mood) + 4 * idle;
+    h.advance(cycle - 0.1);
+    EXPECT_EQ(sun->state().queuedCount(1), 0u) << "the idles have all started";
+    EXPECT_EQ(sun->getCurrentAnimationName(1), "Idle");
+    h.advance(0.2);
+    EXPECT_EQ(sun->state().queuedCount(1), 4u) << "a new mood with its four idles";
+}
+
+// A close-up as the party expects one to behave: it lies on the party while teaPourLoad is
+// set, then reports and removes itself. Until then nothing on the table can be taken.
+TEST_F(PartyFixture, PicksWorkAgainAsSoonAsACloseUpHasReportedAndGone) {
+    laySaucers();
+    layCups();
+    placeJug();
+    ASSERT_TRUE(v->teaServed());
+    v->setTeaServed(false);
+    teaPourLoad = true;
+    eng::RefPtr<eng::Layer> closeUp = eng::Layer::create();
+    v->addChild(closeUp.get(), TeaParty::kSubViewZ);
+    down(v->cupMarkPlace(1));
+    EXPECT_EQ(v->itemInHand(), TeaParty::Item::None);
+    up(v->cupMarkPlace(1));
+    // The report: the flag cleared, the stage's result set, the layer gone.
+    teaPourLoad = false;
+    v->setTeaServed(true);
+    closeUp->removeFromParent();
+    h.frame();
+    down(v->cupMarkPlace(1));
+    EXPECT_EQ(v->itemInHand(), TeaParty::Item::TeaCup);
+    moveTo(v->girlCupInLayer(1));
+    EXPECT_TRUE(v->girlCup(1)->isVisible());
+}
+
+TEST_F(PartyFixture, TheGirlsGlanceEveryTenSecondsAndTheCloudsDrift) {
+    auto animations = [&] {
+        std::string out;
+        for (int n = 1; n <= 3; ++n) out += v->girl(n)->getCurrentAnimationName(1) + ";";
+        return out;
+    };
+    EXPECT_EQ(animations(), "Idle;Idle;Idle;");
+    h.advance(10.05);
+    EXPECT_NE(animations(), "Idle;Idle;Idle;") << "one girl plays a glance";
+    // Clouds 1 and 2 start left of the screen and cross to the right, cloud 3 the other way.
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(v->cloud(i)->getTag(), 999 + i);
+    EXPECT_GT(v->cloud(1)->getPositionX(), -300);
+    EXPECT_LT(v->cloud(3)->getPositionX(), 1324);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_GE(v->cloud(i)->getPositionY(), 601) << i;
+        EXPECT_LT(v->cloud(i)->getPositionY(), 764) << i;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -445,4 +446,21 @@ TEST_F(ToolkitPlacedCopies, BadLimitsGiveNoPiece) {
     o.bandLow = NAN;
     EXPECT_FALSE(PlacedCopies::create(o));
     EXPECT_TRUE(log.hasPart("PlacedCopies"));
+}
+
+// A copy the scene keeps after the piece has gone: its close mark does nothing.
+TEST_F(ToolkitPlacedCopies, CloseMarkOfACopyThatOutlivesThePieceDoesNothing) {
+    build(lunchBox());
+    eng::RefPtr<eng::Sprite> kept = copies().add("Tumb_Lolipop1.png", {449, 365});
+    eng::Node* mark = copies().closeMark(1);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->getChildrenCount(), 1u);
+    eng::RefPtr<eng::MenuItemImage> button(dynamic_cast<eng::MenuItemImage*>(mark->getChildren()[0].get()));
+    ASSERT_TRUE(button);
+    stage->copies->removeFromParent();
+    stage->copies = nullptr;
+    h.audio()->clear();
+    button->activate();
+    EXPECT_EQ(kept->getPosition(), (eng::Vec2{449, 365}));
+    EXPECT_TRUE(h.audio()->played().empty());
 }

@@ -278,6 +278,7 @@ TEST_F(ToolkitSkeleton, SkeletonSpriteErrorsAreLoggedAndChangeNothing) {
     ASSERT_TRUE(s->AttachBone("arm"));
     skel->removeFromParent();
     skel = nullptr;
+    EXPECT_EQ(s->GetBone(), nullptr) << "the bone went with its skeleton";
     s->update(0.1f);
     EXPECT_FALSE(s->AttachBone("arm"));
 }

@@ -18,7 +18,7 @@
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 
-Desk_CleanUp_View::Desk_CleanUp_View() { setKeyBackForm(KeyBackForm::Standard); }
+Desk_CleanUp_View::Desk_CleanUp_View() : LevelScene(DressupKind::None) { setKeyBackForm(KeyBackForm::Standard); }
 
 Desk_CleanUp_View::~Desk_CleanUp_View() = default;
 
@@ -27,8 +27,12 @@ eng::RefPtr<eng::Scene> Desk_CleanUp_View::scene() { return view::sceneWith(crea
 eng::RefPtr<Desk_CleanUp_View> Desk_CleanUp_View::create() { return view::build<Desk_CleanUp_View>(); }
 
 bool Desk_CleanUp_View::init() {
-    if (!SceneFrame::init()) return false;
-    beginLevelBuild();
+    LevelSetup setup;
+    setup.screenName = "Desk_CleanUp_View";
+    setup.offset = ScreenOffset::KeypadGroup;
+    setup.panelZ = 100;
+    setup.particlesZ = 100;
+    if (!beginLevel(setup)) return false;
 
     if (!buildTable() || !buildStoreRoom()) return false;
     buildSorting();
@@ -38,14 +42,13 @@ bool Desk_CleanUp_View::init() {
     buildTapGames();
     buildOverlays();
 
-    moveByScreenOffsetKeypadGroup();
-    scheduleOnce("Start_Vocal", [this](float) { Start_Vocal(); }, 0.3);
-    sendScreenName("Desk_CleanUp_View");
-    scheduleOnce("Set_Keypad_On", [this](float) { Set_Keypad_On(); }, kKeyBackDelay);
+    scheduleOnce(
+        "Start_Vocal", [this](float) { Start_Vocal(); }, 0.3);
+    finishLevel();
     return true;
 }
 
-void Desk_CleanUp_View::Start_Vocal() { playEffect(kOpeningVoice); }
+void Desk_CleanUp_View::Start_Vocal() { effect(kOpeningVoice); }
 
 void Desk_CleanUp_View::set_touch_on() {
     settingShow();
@@ -66,30 +69,18 @@ void Desk_CleanUp_View::Next_View() {
 // ---------------------------------------------------------------------------------------------
 // Shared small steps
 
-void Desk_CleanUp_View::fillProgress() {
-    ++fillCalls_;
-    if (panel_) panel_->FillProgress();
-}
-
-void Desk_CleanUp_View::settingShow() {
-    if (panel_) panel_->SettingShow();
-}
-
-void Desk_CleanUp_View::settingHide() {
-    if (panel_) panel_->SettingHide();
-}
-
-void Desk_CleanUp_View::burst(eng::Vec2 at, float delay) {
+void Desk_CleanUp_View::burstAt(eng::Vec2 at, float delay) {
     if (particles_) particles_->ResetParticle(false, at, delay);
 }
 
-uint32_t Desk_CleanUp_View::playEffect(const std::string& file, bool loop) {
+uint32_t Desk_CleanUp_View::effect(const std::string& file, bool loop) {
     return eng::Director::get().audio().playEffect(file, loop);
 }
 
 void Desk_CleanUp_View::touchOffFor(float seconds) {
     TouchOff();
-    scheduleOnce("set_touch_on", [this](float) { set_touch_on(); }, seconds);
+    scheduleOnce(
+        "set_touch_on", [this](float) { set_touch_on(); }, seconds);
 }
 
 void Desk_CleanUp_View::hideHandHint() {

@@ -9,6 +9,7 @@
 //
 // Jobs by file:
 //   Desk_CleanUp_View.cpp          factories, build order, frame operations, shared small steps
+//                                  (the panel and the particle holder come from LevelScene)
 //   Desk_CleanUp_ViewBuild.cpp     every object of the scene
 //   Desk_CleanUp_ViewSequence.cpp  the opening, the store room and its tool choice, the girl,
 //                                  the arrow, the tools' entrances and their release
@@ -23,7 +24,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "game/toolkit/SceneFrame.h"
+#include "game/toolkit/LevelScene.h"
 
 namespace eng {
 class Layer;
@@ -34,11 +35,9 @@ class Sprite;
 class Touch;
 }  // namespace eng
 class HintAnimation;
-class ParticleSetup;
-class SettingPanel;
 class SkeletonNode;
 
-class Desk_CleanUp_View : public SceneFrame {
+class Desk_CleanUp_View : public LevelScene {
 public:
     Desk_CleanUp_View();
     ~Desk_CleanUp_View() override;
@@ -110,7 +109,6 @@ public:
     bool rubSoundGate() const { return rubGate_; }
     int coverage() const { return coverage_; }
     uint32_t effectId() const { return effectId_; }
-    int fillProgressCalls() const { return fillCalls_; }
     eng::Vec2 itemHome(int i) const { return i >= 1 && i <= 6 ? homes_[i] : eng::Vec2{}; }
 
     // Objects, by role. Numbered getters take the number the scene uses (1 upwards) and give
@@ -144,8 +142,6 @@ public:
     SkeletonNode* storeGirl() const { return storeGirl_.get(); }
     eng::Sprite* arrow() const { return arrow_.get(); }
     HintAnimation* hints() const { return hints_.get(); }
-    SettingPanel* settingPanel() const { return panel_.get(); }
-    ParticleSetup* particles() const { return particles_.get(); }
     eng::RenderTexture* tableCanvas() const { return tableCanvas_.get(); }
     eng::RenderTexture* drawerCanvas() const { return drawerCanvas_.get(); }
     eng::RenderTexture* deskCanvas() const { return deskCanvas_.get(); }
@@ -221,13 +217,11 @@ private:
     void rubMoved(eng::Touch* touch);
     void stopRubSound();
     void stopGlitter();
+    void swapCloseUps();
 
     // Shared small steps (Desk_CleanUp_View.cpp).
-    void fillProgress();
-    void settingShow();
-    void settingHide();
-    void burst(eng::Vec2 at, float delay = 0);
-    uint32_t playEffect(const std::string& file, bool loop = false);
+    void burstAt(eng::Vec2 at, float delay = 0);
+    uint32_t effect(const std::string& file, bool loop = false);
     void touchOffFor(float seconds);
     void hideHandHint();
     void oneWayHint(float delay, eng::Vec2 from, eng::Vec2 to);
@@ -240,7 +234,6 @@ private:
     bool wrongBinGate_ = false;
     int carried_ = 0;
     int coverage_ = 0;
-    int fillCalls_ = 0;
     std::array<eng::Vec2, 20> homes_{};
 
     // Scene layer and table layer.
@@ -292,6 +285,4 @@ private:
     // Overlays.
     eng::RefPtr<HintAnimation> hints_;
     eng::RefPtr<eng::Sprite> arrow_;
-    eng::RefPtr<SettingPanel> panel_;
-    eng::RefPtr<ParticleSetup> particles_;
 };

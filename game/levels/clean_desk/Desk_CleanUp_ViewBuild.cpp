@@ -13,11 +13,9 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/clean_desk/Desk_CleanUp_View.h"
-#include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
-#include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 
@@ -25,9 +23,12 @@ namespace {
 
 eng::Vec2 P(double x, double y) { return layout::point(x, y); }
 
-// A background: tall narrow screens have their own picture.
+// A background: tall narrow screens have their own picture, drawn at its own size; the
+// design-sized one follows the layout factors.
 eng::RefPtr<eng::Sprite> fullScreen(eng::Node* parent, const char* picture, const char* tallPicture, int z) {
-    return createSprite(parent, isIphone5 ? tallPicture : picture, layout::centre(), z);
+    eng::RefPtr<eng::Sprite> s = createSprite(parent, isIphone5 ? tallPicture : picture, layout::centre(), z);
+    if (isIphone5) s->setScale(1);
+    return s;
 }
 
 eng::RefPtr<eng::RenderTexture> canvas(eng::Node* parent, int z) {
@@ -48,19 +49,19 @@ eng::RefPtr<eng::ParticleSystem> stoppedParticles(eng::Node* parent, const char*
 }
 
 eng::RefPtr<eng::RepeatForever> pulseForever(float delay, float sx, float sy, float backX, float backY) {
-    return eng::RepeatForever::create(eng::Sequence::create({eng::DelayTime::create(delay).get(),
-                                                             eng::ScaleTo::create(1, sx, sy).get(),
-                                                             eng::ScaleTo::create(1, backX, backY).get()})
-                                          .get());
+    return eng::RepeatForever::create(
+        eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::ScaleTo::create(1, sx, sy).get(),
+                               eng::ScaleTo::create(1, backX, backY).get()})
+            .get());
 }
 
 // The foam bubbles stand on the desk where the sponge must pass; a water drop stays behind at
 // each of them when the shower rinses it.
-constexpr eng::Vec2 kFoamAt[29] = {
-    {582, 507}, {627, 466}, {671, 430}, {714, 397}, {516, 480}, {561, 441}, {604, 400}, {643, 357},
-    {452, 454}, {490, 414}, {533, 370}, {571, 325}, {385, 422}, {318, 395}, {248, 363}, {181, 336},
-    {226, 283}, {276, 311}, {327, 338}, {394, 362}, {452, 361}, {485, 321}, {504, 279}, {413, 303},
-    {438, 251}, {353, 281}, {284, 251}, {377, 232}, {327, 197}};
+constexpr eng::Vec2 kFoamAt[29] = {{582, 507}, {627, 466}, {671, 430}, {714, 397}, {516, 480}, {561, 441},
+                                   {604, 400}, {643, 357}, {452, 454}, {490, 414}, {533, 370}, {571, 325},
+                                   {385, 422}, {318, 395}, {248, 363}, {181, 336}, {226, 283}, {276, 311},
+                                   {327, 338}, {394, 362}, {452, 361}, {485, 321}, {504, 279}, {413, 303},
+                                   {438, 251}, {353, 281}, {284, 251}, {377, 232}, {327, 197}};
 
 // The check marks of the first scooping task, on the three clay stains of the desk top.
 constexpr eng::Vec2 kFirstScoopMarks[27] = {
@@ -80,10 +81,10 @@ bool Desk_CleanUp_View::buildTable() {
     tableLayer_ = eng::Layer::create();
     addChild(tableLayer_.get(), 0);
     state_ = Opening;
-    tableLayer_->runAction(eng::RepeatForever::create(
-                               eng::Sequence::create({eng::ScaleTo::create(1, 1.05f).get(), eng::ScaleTo::create(1, 1).get()})
-                                   .get())
-                               .get());
+    tableLayer_->runAction(
+        eng::RepeatForever::create(
+            eng::Sequence::create({eng::ScaleTo::create(1, 1.05f).get(), eng::ScaleTo::create(1, 1).get()}).get())
+            .get());
     coverage_ = 0;
 
     eng::Layer* t = tableLayer_.get();
@@ -107,7 +108,8 @@ bool Desk_CleanUp_View::buildTable() {
     smallDrawingDrawer_ = picture(t, "DC_Zoom_DrawingDrawer_Small.png", P(499, 340), 1);
     soapDust_ = picture(t, "DC_Main_SoapDust.png", P(436, 341), 1);
 
-    static constexpr eng::Vec2 kItemAt[7] = {{}, {436, 435}, {257, 349}, {672, 394}, {409, 301}, {327, 222}, {582, 522}};
+    static constexpr eng::Vec2 kItemAt[7] = {{},         {436, 435}, {257, 349}, {672, 394},
+                                             {409, 301}, {327, 222}, {582, 522}};
     static constexpr int kItemBin[7] = {0, 1, 1, 2, 2, 3, 3};
     for (int i = 1; i <= 6; ++i) {
         items_[i] = picture(t, "DC_Main_Dust" + std::to_string(i) + ".png", P(kItemAt[i].x, kItemAt[i].y), i);
@@ -141,7 +143,8 @@ bool Desk_CleanUp_View::buildStoreRoom() {
     eng::Layer* r = storeRoom_.get();
     fullScreen(r, "DC_Store-Room-BG-Ipad.png", "DC_Store-Room-BG-I5.png", 0);
 
-    static constexpr eng::Vec2 kToolAt[7] = {{}, {828, 201}, {424, 179}, {181, 558}, {484, 427}, {840, 548}, {649, 378}};
+    static constexpr eng::Vec2 kToolAt[7] = {{},         {828, 201}, {424, 179}, {181, 558},
+                                             {484, 427}, {840, 548}, {649, 378}};
     for (int n = 1; n <= 6; ++n)
         tools_[n] = picture(r, "DC_SR_Tool" + std::to_string(n) + ".png", P(kToolAt[n].x, kToolAt[n].y), 1);
     tools_[4]->setAnchorPoint({0.5f, 0});
@@ -175,7 +178,8 @@ bool Desk_CleanUp_View::buildStoreRoom() {
 void Desk_CleanUp_View::buildSorting() {
     static constexpr eng::Vec2 kBinAt[4] = {{}, {919 + 500, 563}, {923 + 500, 366}, {922 + 500, 169}};
     for (int j = 1; j <= 3; ++j) {
-        bins_[j] = picture(tableLayer_.get(), "DC_Main_DustBin" + std::to_string(j) + "_1.png", P(kBinAt[j].x, kBinAt[j].y), 18);
+        bins_[j] = picture(tableLayer_.get(), "DC_Main_DustBin" + std::to_string(j) + "_1.png",
+                           P(kBinAt[j].x, kBinAt[j].y), 18);
         createSprite(bins_[j].get(), "DC_Main_Dustbin-Shadow.png", {bins_[j]->getContentSize().width / 2, 25}, -1);
     }
     glovedHand_ = picture(this, "DC_Right_Gloves-hand.png", P(500, -449), 20);
@@ -203,8 +207,8 @@ bool Desk_CleanUp_View::buildCloseUps() {
     drawingTable_ = picture(tableZoom_.get(), "DC_Zoom_DrawingTable.png", P(542, 471), 0);
     static constexpr eng::Vec2 kTableClay[4] = {{}, {226, 357}, {483, 587}, {804, 381}};
     for (int i = 1; i <= 3; ++i)
-        clayTable_[i] =
-            picture(tableZoom_.get(), "DC_Zoom_ClayTable" + std::to_string(i) + ".png", P(kTableClay[i].x, kTableClay[i].y), 0);
+        clayTable_[i] = picture(tableZoom_.get(), "DC_Zoom_ClayTable" + std::to_string(i) + ".png",
+                                P(kTableClay[i].x, kTableClay[i].y), 0);
     tableCanvas_ = canvas(tableZoom_.get(), 0);
     tableCanvas_->getSprite()->setBlendFunc(eng::BlendFunc::straightAlpha());
 
@@ -290,11 +294,4 @@ void Desk_CleanUp_View::buildOverlays() {
     }
     arrow_ = picture(this, "arrow1.png", kPark, 100);
     arrow_->setScale(LayoutScale());
-    panel_ = SettingPanel::create();
-    if (panel_) {
-        addChild(panel_.get(), 100);
-        panel_->setPositionX(-static_cast<float>(I5_Width));
-    }
-    particles_ = ParticleSetup::create();
-    if (particles_) addChild(particles_.get(), 100);
 }

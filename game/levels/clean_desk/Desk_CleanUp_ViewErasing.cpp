@@ -21,6 +21,7 @@
 #include "game/toolkit/ImageChange.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SoundAction.h"
+#include "game/toolkit/Timing.h"
 
 namespace {
 
@@ -83,19 +84,19 @@ void Desk_CleanUp_View::rubBegan() {
         case ShovelDrawer:
             if (!pickable(shovel_.get())) return;
             shovel_->setOpacity(254);
-            playEffect(kTapSound);
+            effect(kTapSound);
             restart(glitter_.get(), glitter_ ? glitter_->getPosition() : kPark);
             break;
         case EraserTable:
         case EraserDrawer:
             if (!pickable(eraser_.get())) return;
-            playEffect(kTapSound);
+            effect(kTapSound);
             eraser_->setOpacity(254);
             restart(glitter_.get(), glitter_ ? glitter_->getPosition() : kPark);
             break;
         case Sponge:
             if (!pickable(sponge_.get())) return;
-            playEffect(kTapSound);
+            effect(kTapSound);
             sponge_->setOpacity(254);
             restart(spongeFoam_.get(), {touchPoint_.x, touchPoint_.y + layout::y(50)});
             break;
@@ -104,19 +105,19 @@ void Desk_CleanUp_View::rubBegan() {
             shower_->setOpacity(254);
             restart(sprays_[0].get(), touchPoint_ + P(-73, 165));
             restart(sprays_[1].get(), touchPoint_ + P(-44, 144));
-            playEffect(kTapSound);
+            effect(kTapSound);
             shower_->setPosition(touchPoint_);
-            effectId_ = playEffect("Shower.mp3", true);
+            effectId_ = effect("Shower.mp3", true);
             break;
         case Towel:
             if (!pickable(towel_.get())) return;
-            playEffect(kTapSound);
+            effect(kTapSound);
             towel_->setOpacity(254);
             break;
         case PaintFirst:
         case PaintSecond:
             if (!pickable(paintTool_.get())) return;
-            playEffect(kTapSound);
+            effect(kTapSound);
             paintTool_->setOpacity(254);
             break;
         default: break;
@@ -163,26 +164,34 @@ void Desk_CleanUp_View::rubMoved(eng::Touch* touch) {
 // ---------------------------------------------------------------------------------------------
 // Task ends
 
+// The table close-up slides up and away, the drawer close-up comes in and its task is prepared.
+void Desk_CleanUp_View::swapCloseUps() {
+    timing::Steps()
+        .wait(0.5f)
+        .then(eng::MoveBy::create(0.2f, P(0, 768)))
+        .then(eng::ScaleTo::create(0, 0))
+        .runOn(tableZoom_.get());
+    timing::Steps()
+        .wait(0.5f)
+        .then(eng::ScaleTo::create(0, 1))
+        .then(eng::MoveTo::create(0.2f, P(0, 0)))
+        .call([this] { Visit_Render(); })
+        .runOn(drawerZoom_.get());
+}
+
 void Desk_CleanUp_View::ShovelTable_Done() {
     stopRubSound();
     stopGlitter();
     settingShow();
     clearCanvas(tableCanvas_.get());
-    burst(P(488, 482));
+    burstAt(P(488, 482));
     fillProgress();
     touchOffFor(0.7f);
     shovel_->runAction(
         eng::Sequence::create({eng::MoveTo::create(0.2f, P(949, 737)).get(), eng::FadeTo::create(0, 255).get()}).get());
     oneWayHint(1, {840, 563}, {517, 534});
     state_ = ShovelDrawer;
-    tableZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(),
-                                                 eng::MoveBy::create(0.2f, P(0, 768)).get(),
-                                                 eng::ScaleTo::create(0, 0).get()})
-                              .get());
-    drawerZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::ScaleTo::create(0, 1).get(),
-                                                  eng::MoveTo::create(0.2f, P(0, 0)).get(),
-                                                  eng::CallFunc::create([this] { Visit_Render(); }).get()})
-                               .get());
+    swapCloseUps();
 }
 
 void Desk_CleanUp_View::ShovelDrawer_Done() {
@@ -194,7 +203,7 @@ void Desk_CleanUp_View::ShovelDrawer_Done() {
     shovel_->stopAllActions();
     settingShow();
     shovel_->runAction(eng::EaseBackIn(eng::MoveTo::create(0.2f, P(1449, 737)).get()).get());
-    burst(P(504, 400));
+    burstAt(P(504, 400));
     fillProgress();
     drawerZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.4f).get(), eng::ScaleTo::create(0, 0).get(),
                                                   eng::MoveTo::create(0, P(0, -768)).get()})
@@ -208,22 +217,16 @@ void Desk_CleanUp_View::EraserTable_Done() {
     stopGlitter();
     clearCanvas(tableCanvas_.get());
     settingShow();
-    burst(P(488, 482));
+    burstAt(P(488, 482));
     fillProgress();
     touchOffFor(0.7f);
-    eraser_->runAction(eng::Sequence::create({eng::MoveTo::create(0.2f, P(904, 642)).get(), eng::FadeTo::create(0, 255).get(),
-                                              SoundAction::create("ERASE PROPERLY .mp3", 3).get()})
-                           .get());
+    eraser_->runAction(
+        eng::Sequence::create({eng::MoveTo::create(0.2f, P(904, 642)).get(), eng::FadeTo::create(0, 255).get(),
+                               SoundAction::create("ERASE PROPERLY .mp3", 3).get()})
+            .get());
     oneWayHint(0.3f, {849, 615}, {380, 473});
     state_ = EraserDrawer;
-    tableZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(),
-                                                 eng::MoveBy::create(0.2f, P(0, 768)).get(),
-                                                 eng::ScaleTo::create(0, 0).get()})
-                              .get());
-    drawerZoom_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::ScaleTo::create(0, 1).get(),
-                                                  eng::MoveTo::create(0.2f, P(0, 0)).get(),
-                                                  eng::CallFunc::create([this] { Visit_Render(); }).get()})
-                               .get());
+    swapCloseUps();
 }
 
 void Desk_CleanUp_View::EraserDrawer_Done() {
@@ -235,17 +238,17 @@ void Desk_CleanUp_View::EraserDrawer_Done() {
     eraser_->stopAllActions();
     settingShow();
     coverage_ = 0;
-    burst(P(504, 400));
+    burstAt(P(504, 400));
     fillProgress();
     // The desk is clean of the drawings and the clay now.
     for (eng::Sprite* s : {smallDrawingTable_.get(), smallDrawingDrawer_.get(), clay_[1].get(), clay_[2].get(),
                            clay_[3].get(), clay_[4].get()})
         s->setPosition(kPark);
     eraser_->runAction(eng::EaseBackIn(eng::MoveTo::create(0.2f, P(1404, 642)).get()).get());
-    drawerZoom_->runAction(
-        eng::Sequence::create({eng::DelayTime::create(0.2f).get(), eng::ScaleTo::create(0.2f, 0).get()}).get());
+    timing::after(drawerZoom_.get(), 0.2f, eng::ScaleTo::create(0.2f, 0));
     girlOut();
-    scheduleOnce("Pen_Position", [this](float) { Pen_Position(); }, 0.5);
+    scheduleOnce(
+        "Pen_Position", [this](float) { Pen_Position(); }, 0.5);
 }
 
 void Desk_CleanUp_View::Sponge_Done() {
@@ -256,11 +259,12 @@ void Desk_CleanUp_View::Sponge_Done() {
                                               eng::MoveTo::create(0, kPark).get()})
                            .get());
     if (spongeFoam_) spongeFoam_->stopSystem();
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     touchOffFor(0.3f);
     settingShow();
-    scheduleOnce("Bubbles_Position", [this](float) { Bubbles_Position(); }, 0.5);
+    scheduleOnce(
+        "Bubbles_Position", [this](float) { Bubbles_Position(); }, 0.5);
 }
 
 void Desk_CleanUp_View::Shower_Done() {
@@ -272,7 +276,7 @@ void Desk_CleanUp_View::Shower_Done() {
                            .get());
     state_ = ChooseTowel;
     eng::Director::get().audio().stopEffect(effectId_);
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     openStoreRoom(TowelTool, 0.6f, nullptr, 0, 0.8f);
     for (auto& spray : sprays_)
@@ -289,7 +293,7 @@ void Desk_CleanUp_View::Towel_Done() {
                           .get());
     stopRubSound();
     state_ = ChoosePaint;
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     openStoreRoom(PaintBrush, 0.2f, nullptr, 0, 0.5f);
     settingShow();
@@ -300,7 +304,7 @@ void Desk_CleanUp_View::PaintFirst_Done() {
     stopRubSound();
     state_ = PaintSecond;
     settingShow();
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     touchOffFor(0.9f);
     paintTool_->runAction(eng::Sequence::create({eng::EaseBackIn(eng::MoveTo::create(0.2f, P(726, -178)).get()).get(),
@@ -321,11 +325,12 @@ void Desk_CleanUp_View::PaintSecond_Done() {
     // For good: nothing is touched after the last pass.
     unschedule("set_touch_on");
     TouchOff();
-    burst(P(458, 356));
+    burstAt(P(458, 356));
     fillProgress();
     paintTool_->runAction(eng::Sequence::create({eng::EaseBackIn(eng::MoveTo::create(0.2f, P(726, -178)).get()).get(),
                                                  eng::MoveTo::create(0, kPark).get()})
                               .get());
-    scheduleOnce("Next_View", [this](float) { Next_View(); }, 0.5);
+    scheduleOnce(
+        "Next_View", [this](float) { Next_View(); }, 0.5);
     clearCanvas(deskCanvas_.get());
 }

@@ -13,6 +13,7 @@
 #include "game/toolkit/ImageChange.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SoundAction.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/ZorderChange.h"
 
 namespace {
@@ -20,7 +21,8 @@ namespace {
 eng::Vec2 P(double x, double y) { return layout::point(x, y); }
 
 bool inZone(eng::Vec2 p, const float (&zone)[4]) {
-    return p.x >= layout::x(zone[0]) && p.x <= layout::x(zone[1]) && p.y >= layout::y(zone[2]) && p.y <= layout::y(zone[3]);
+    return p.x >= layout::x(zone[0]) && p.x <= layout::x(zone[1]) && p.y >= layout::y(zone[2]) &&
+           p.y <= layout::y(zone[3]);
 }
 
 void slideIn(eng::Node* node, float seconds) {
@@ -41,7 +43,7 @@ void Desk_CleanUp_View::gloveBegan() {
             glove->getNumberOfRunningActions() > 0)
             continue;
         hideHandHint();
-        playEffect(kTapSound);
+        effect(kTapSound);
         glove->setOpacity(254);
         glove->setScale(LayoutScale());
         showArrow(g == 0 ? kLeftArrow : kRightArrow);
@@ -63,13 +65,13 @@ void Desk_CleanUp_View::gloveMoved() {
 
 void Desk_CleanUp_View::leftGloveOn() {
     eng::Sprite* glove = gloves_[0].get();
-    playEffect("put sound.mp3");
+    effect("put sound.mp3");
     glove->setPosition(kPark);
     glove->setVisible(false);
     glove->setOpacity(253);
     if (eng::RefPtr<eng::Texture> gloved = eng::Director::get().textureCache().load("DC_Left_Gloves-hand.png"))
         bareHands_[0]->setTexture(gloved.get());
-    burst(P(412, 182));
+    burstAt(P(412, 182));
     settingShow();
     fillProgress();
     Hide_Indication();
@@ -81,29 +83,24 @@ void Desk_CleanUp_View::leftGloveOn() {
 
 void Desk_CleanUp_View::rightGloveOn() {
     eng::Sprite* glove = gloves_[1].get();
-    playEffect("put sound.mp3");
+    effect("put sound.mp3");
     glove->setPosition(kPark);
     glove->setVisible(false);
     glove->setOpacity(253);
     if (eng::RefPtr<eng::Texture> gloved = eng::Director::get().textureCache().load("DC_Right_Gloves-hand.png"))
         bareHands_[1]->setTexture(gloved.get());
-    burst(P(735, 191));
+    burstAt(P(735, 191));
     plate_->setPositionX(plate_->getPositionX() + layout::x(500));
     fillProgress();
     Hide_Indication();
     settingShow();
     closeStoreRoom(1);
     girlOut();
-    for (int j = 1; j <= 3; ++j)
-        bins_[j]->runAction(
-            eng::Sequence::create({eng::DelayTime::create(1.2f).get(), eng::MoveBy::create(0.2f, P(-500, 0)).get()}).get());
-    glovedHand_->runAction(
-        eng::Sequence::create(
-            {eng::DelayTime::create(1.2f).get(),
-             eng::Spawn::create({SoundAction::create("PUT THE UNWANTED ITEM IN THE CORRECT DUST BIN .mp3", 3).get(),
-                                 eng::EaseBackIn(eng::MoveBy::create(0.2f, P(0, 500)).get()).get()})
-                 .get()})
-            .get());
+    for (int j = 1; j <= 3; ++j) timing::after(bins_[j].get(), 1.2f, eng::MoveBy::create(0.2f, P(-500, 0)));
+    timing::after(
+        glovedHand_.get(), 1.2f,
+        eng::Spawn::create({SoundAction::create("PUT THE UNWANTED ITEM IN THE CORRECT DUST BIN .mp3", 3).get(),
+                            eng::EaseBackIn(eng::MoveBy::create(0.2f, P(0, 500)).get()).get()}));
     oneWayHint(1.4f, {508, 111}, {431, 440});
     state_ = Sorting;
 }
@@ -113,7 +110,7 @@ void Desk_CleanUp_View::rightGloveOn() {
 
 void Desk_CleanUp_View::handBegan() {
     if (glovedHand_->getOpacity() != 255 || !glovedHand_->getBoundingBox().containsPoint(touchPoint_)) return;
-    playEffect(kTapSound);
+    effect(kTapSound);
     glovedHand_->setOpacity(254);
     wrongBinGate_ = false;
     hideHandHint();
@@ -159,7 +156,7 @@ void Desk_CleanUp_View::handMoved() {
         }
         if (!wrongBinGate_) {
             wrongBinGate_ = true;
-            playEffect("wrong tap.mp3");
+            effect("wrong tap.mp3");
         }
     }
 }
@@ -174,8 +171,8 @@ void Desk_CleanUp_View::intoBin(int j) {
                            .get(),
                        eng::MoveTo::create(0, kPark).get()})
                       .get());
-    playEffect("put in dust bin.mp3");
-    burst(mouth, 0.5f);
+    effect("put in dust bin.mp3");
+    burstAt(mouth, 0.5f);
     fillProgress();
     it->setOpacity(253);
     const std::string number = std::to_string(j);
@@ -197,14 +194,14 @@ void Desk_CleanUp_View::sortingDone() {
     glovedHand_->setOpacity(252);
     glovedHand_->stopAllActions();
     glovedHand_->runAction(
-        eng::Sequence::create({eng::MoveTo::create(0.2f, P(500, -500)).get(), eng::MoveTo::create(0, kPark).get()}).get());
-    for (int j = 1; j <= 3; ++j)
-        bins_[j]->runAction(
-            eng::Sequence::create({eng::DelayTime::create(0.6f).get(), eng::MoveBy::create(0.2f, P(500, 0)).get()}).get());
+        eng::Sequence::create({eng::MoveTo::create(0.2f, P(500, -500)).get(), eng::MoveTo::create(0, kPark).get()})
+            .get());
+    for (int j = 1; j <= 3; ++j) timing::after(bins_[j].get(), 0.6f, eng::MoveBy::create(0.2f, P(500, 0)));
     settingShow();
     girlBack(0.6f, 0.2f);
     state_ = SortingDone;
-    scheduleOnce("Insects_Position", [this](float) { Insects_Position(); }, 0.9);
+    scheduleOnce(
+        "Insects_Position", [this](float) { Insects_Position(); }, 0.9);
 }
 
 void Desk_CleanUp_View::handReleased() {
@@ -214,15 +211,15 @@ void Desk_CleanUp_View::handReleased() {
     bool anyBinned = false;
     for (int i = 1; i <= 6; ++i) anyBinned = anyBinned || items_[i]->getOpacity() == 253;
     if (!anyBinned) oneWayHint(0.3f, {508, 111}, {431, 440});
-    glovedHand_->runAction(
-        eng::Sequence::create({eng::MoveTo::create(0.2f, P(kHandHome.x, kHandHome.y)).get(), eng::FadeTo::create(0, 255).get()})
-            .get());
+    glovedHand_->runAction(eng::Sequence::create({eng::MoveTo::create(0.2f, P(kHandHome.x, kHandHome.y)).get(),
+                                                  eng::FadeTo::create(0, 255).get()})
+                               .get());
     if (carried_ >= 1 && carried_ <= 6) {
         eng::Sprite* it = items_[carried_].get();
-        it->runAction(eng::Sequence::create({eng::MoveTo::create(0.2f, homes_[carried_]).get(),
-                                             eng::FadeTo::create(0, 255).get(),
-                                             ZorderChange::create(static_cast<uint32_t>(carried_)).get()})
-                          .get());
+        it->runAction(
+            eng::Sequence::create({eng::MoveTo::create(0.2f, homes_[carried_]).get(), eng::FadeTo::create(0, 255).get(),
+                                   ZorderChange::create(static_cast<uint32_t>(carried_)).get()})
+                .get());
     }
     carried_ = 0;
 }

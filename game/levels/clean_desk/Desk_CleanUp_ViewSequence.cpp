@@ -14,20 +14,19 @@
 #include "game/shell/Globals.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
-#include "game/toolkit/SoundAction.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 
 namespace {
 
 eng::Vec2 P(double x, double y) { return layout::point(x, y); }
 
-eng::RefPtr<eng::FiniteTimeAction> delay(float s) { return eng::DelayTime::create(s); }
-eng::RefPtr<eng::FiniteTimeAction> backIn(eng::ActionInterval* a) { return eng::EaseBackIn(a); }
-eng::RefPtr<eng::FiniteTimeAction> backOut(eng::ActionInterval* a) { return eng::EaseBackOut(a); }
-eng::RefPtr<eng::FiniteTimeAction> call(std::function<void()> f) { return eng::CallFunc::create(std::move(f)); }
-eng::RefPtr<eng::FiniteTimeAction> voice(const char* file, float seconds) { return SoundAction::create(file, seconds); }
-eng::RefPtr<eng::Action> seq(const std::vector<eng::RefPtr<eng::FiniteTimeAction>>& steps) {
-    return eng::Sequence::create(steps);
+eng::RefPtr<eng::FiniteTimeAction> backIn(eng::RefPtr<eng::ActionInterval> a) { return eng::EaseBackIn(a.get()); }
+eng::RefPtr<eng::FiniteTimeAction> backOut(eng::RefPtr<eng::ActionInterval> a) { return eng::EaseBackOut(a.get()); }
+
+// A desk tool's entrance after the store room closes: it slides in and its voice follows.
+void slideIn(eng::Node* tool, eng::Vec2 by, const char* voiceFile, float voiceSeconds) {
+    timing::Steps().wait(0.5f).then(backIn(eng::MoveBy::create(0.2f, by))).voice(voiceFile, voiceSeconds).runOn(tool);
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ int Desk_CleanUp_View::toolOfState(int32_t state) {
 
 void Desk_CleanUp_View::tapDesk() {
     eng::Director::get().audio().stopAllEffects();
-    playEffect(kTapSound);
+    effect(kTapSound);
     hideHandHint();
     tableLayer_->stopAllActions();
     tableLayer_->setScale(1);
@@ -58,11 +57,13 @@ void Desk_CleanUp_View::tapDesk() {
     // The voice was cut above; a voice still to come must not start over the store room.
     unschedule("Start_Vocal");
 
-    storeRoom_->runAction(seq({delay(0.2f), backIn(eng::ScaleTo::create(0.2f, 1).get())}).get());
-    plate_->runAction(seq({delay(0.4f), backOut(eng::MoveBy::create(0.5f, P(-500, 0)).get())}).get());
-    gloves_[0]->runAction(seq({delay(0.4f), backOut(eng::MoveBy::create(0.5f, P(-500, 0)).get()),
-                               voice("HELP HER FIND THE GLOVES .mp3", 1.6f)})
-                              .get());
+    timing::Steps().wait(0.2f).then(backIn(eng::ScaleTo::create(0.2f, 1))).runOn(storeRoom_.get());
+    timing::Steps().wait(0.4f).then(backOut(eng::MoveBy::create(0.5f, P(-500, 0)))).runOn(plate_.get());
+    timing::Steps()
+        .wait(0.4f)
+        .then(backOut(eng::MoveBy::create(0.5f, P(-500, 0))))
+        .voice("HELP HER FIND THE GLOVES .mp3", 1.6f)
+        .runOn(gloves_[0].get());
     oneWayHint(1, {857, 557}, {404, 168});
 }
 
@@ -72,16 +73,17 @@ void Desk_CleanUp_View::tapDesk() {
 void Desk_CleanUp_View::openStoreRoom(int tool, float wait, const char* voiceFile, float voiceSeconds, float blinkDelay,
                                       bool keepAnchor) {
     if (!keepAnchor) storeRoom_->setAnchorPoint({0, 0});
-    std::vector<eng::RefPtr<eng::FiniteTimeAction>> steps{delay(wait), backOut(eng::ScaleTo::create(0.2f, 1).get())};
-    if (voiceFile) steps.push_back(voice(voiceFile, voiceSeconds));
-    storeRoom_->runAction(seq(steps).get());
+    timing::Steps steps;
+    steps.wait(wait).then(backOut(eng::ScaleTo::create(0.2f, 1)));
+    if (voiceFile) steps.voice(voiceFile, voiceSeconds);
+    steps.runOn(storeRoom_.get());
     blinkHint(tools_[tool]->getPosition(), blinkDelay);
     speech_->setTexture("DC_SR_popup_Tool" + std::to_string(tool) + ".png");
 }
 
 void Desk_CleanUp_View::closeStoreRoom(float wait) {
     storeRoom_->setAnchorPoint({1, 1});
-    storeRoom_->runAction(seq({delay(wait), backIn(eng::ScaleTo::create(0.2f, 0).get())}).get());
+    timing::Steps().wait(wait).then(backIn(eng::ScaleTo::create(0.2f, 0))).runOn(storeRoom_.get());
 }
 
 void Desk_CleanUp_View::mark(const char* file, eng::Vec2 at) {
@@ -89,9 +91,12 @@ void Desk_CleanUp_View::mark(const char* file, eng::Vec2 at) {
     m->setPosition(at);
     m->setScale(0);
     addChild(m.get(), 50);
-    m->runAction(seq({backOut(eng::ScaleTo::create(0.2f, LayoutScale()).get()), delay(0.4f),
-                      eng::ScaleTo::create(0, 0), eng::RemoveSelf::create()})
-                     .get());
+    timing::Steps()
+        .then(backOut(eng::ScaleTo::create(0.2f, LayoutScale())))
+        .wait(0.4f)
+        .then(eng::ScaleTo::create(0, 0))
+        .then(eng::RemoveSelf::create())
+        .runOn(m.get());
 }
 
 void Desk_CleanUp_View::chooseTool(int n) {
@@ -100,13 +105,15 @@ void Desk_CleanUp_View::chooseTool(int n) {
         Wrong_StoreRoom_Tool(n);
         return;
     }
-    playEffect(kTapSound);
+    effect(kTapSound);
     hideHandHint();
     tool->setOpacity(254);
     mark("DC_Main_Yes.png", tool->getPosition());
-    tool->runAction(seq({backOut(eng::ScaleTo::create(0.2f, 0).get()), delay(0.7f),
-                         eng::ScaleTo::create(0, POSX(), POSY())})
-                        .get());
+    timing::Steps()
+        .then(backOut(eng::ScaleTo::create(0.2f, 0)))
+        .wait(0.7f)
+        .then(eng::ScaleTo::create(0, POSX(), POSY()))
+        .runOn(tool);
     toolEntrance(n);
 }
 
@@ -116,11 +123,14 @@ void Desk_CleanUp_View::Wrong_StoreRoom_Tool(int rightTool) {
         eng::Sprite* tool = tools_[j].get();
         if (j == rightTool || !tool->getBoundingBox().containsPoint(touchPoint_)) continue;
         if (tool->getNumberOfRunningActions() > 0) continue;  // still shaking (or leaving)
-        playEffect("vocal_wrong" + std::to_string(random.next32() % 3 + 1) + ".mp3");
+        effect("vocal_wrong" + std::to_string(random.next32() % 3 + 1) + ".mp3");
         mark("DC_Main_Wrong.png", tool->getPosition());
-        tool->runAction(seq({eng::RotateTo::create(0.1f, -10), eng::RotateTo::create(0.1f, 0),
-                             eng::RotateTo::create(0.1f, 10), eng::RotateTo::create(0.1f, 0)})
-                            .get());
+        timing::Steps()
+            .then(eng::RotateTo::create(0.1f, -10))
+            .then(eng::RotateTo::create(0.1f, 0))
+            .then(eng::RotateTo::create(0.1f, 10))
+            .then(eng::RotateTo::create(0.1f, 0))
+            .runOn(tool);
     }
 }
 
@@ -130,58 +140,59 @@ void Desk_CleanUp_View::toolEntrance(int n) {
             touchOffFor(0.6f);
             state_ = ShovelTable;
             closeStoreRoom(0.6f);
-            tableZoom_->runAction(seq({delay(0.6f), backIn(eng::ScaleTo::create(0, 1).get()),
-                                       call([this] { Visit_Render(); })})
-                                      .get());
-            shovel_->runAction(seq({delay(0.8f), backIn(eng::MoveTo::create(0.2f, P(949, 737)).get()),
-                                    voice("PICK THE COLOR STAINS .mp3", 3)})
-                                   .get());
+            timing::Steps()
+                .wait(0.6f)
+                .then(backIn(eng::ScaleTo::create(0, 1)))
+                .call([this] { Visit_Render(); })
+                .runOn(tableZoom_.get());
+            timing::Steps()
+                .wait(0.8f)
+                .then(backIn(eng::MoveTo::create(0.2f, P(949, 737))))
+                .voice("PICK THE COLOR STAINS .mp3", 3)
+                .runOn(shovel_.get());
             oneWayHint(1, {840, 563}, {483, 607});
             break;
         case Eraser:
             touchOffFor(0.6f);
             state_ = EraserTable;
             closeStoreRoom(0.5f);
-            tableZoom_->runAction(seq({delay(0.5f), eng::MoveTo::create(0, P(0, 0)),
-                                       backIn(eng::ScaleTo::create(0, 1).get()), call([this] { Visit_Render(); })})
-                                      .get());
-            eraser_->runAction(seq({delay(0.7f), backIn(eng::MoveTo::create(0.2f, P(904, 642)).get()),
-                                    voice("ERASE THE DRAWING .mp3", 3)})
-                                   .get());
+            timing::Steps()
+                .wait(0.5f)
+                .then(eng::MoveTo::create(0, P(0, 0)))
+                .then(backIn(eng::ScaleTo::create(0, 1)))
+                .call([this] { Visit_Render(); })
+                .runOn(tableZoom_.get());
+            timing::Steps()
+                .wait(0.7f)
+                .then(backIn(eng::MoveTo::create(0.2f, P(904, 642))))
+                .voice("ERASE THE DRAWING .mp3", 3)
+                .runOn(eraser_.get());
             oneWayHint(0.3f, {849, 615}, {380, 473});
             break;
         case SpongeTool:
             state_ = Sponge;
             closeStoreRoom(0.5f);
             girlBack(0, 0);
-            sponge_->runAction(seq({delay(0.5f), backIn(eng::MoveBy::create(0.2f, P(-500, 0)).get()),
-                                    voice("USE THE SPONGE TO CLEAN .mp3", 4)})
-                                   .get());
+            slideIn(sponge_.get(), P(-500, 0), "USE THE SPONGE TO CLEAN .mp3", 4);
             oneWayHint(0.7f, {858, 114}, {451, 367});
             break;
         case ShowerTool:
             state_ = Shower;
             closeStoreRoom(0.5f);
-            shower_->runAction(seq({delay(0.5f), backIn(eng::MoveBy::create(0.2f, P(0, 700)).get()),
-                                    voice("CLEAN THE DESK PROPERLY .mp3", 5)})
-                                   .get());
+            slideIn(shower_.get(), P(0, 700), "CLEAN THE DESK PROPERLY .mp3", 5);
             oneWayHint(0.7f, {787, 91}, {451, 367});
             break;
         case TowelTool:
             state_ = Towel;
             closeStoreRoom(0.5f);
-            towel_->runAction(seq({delay(0.5f), backIn(eng::MoveBy::create(0.2f, P(0, 300)).get()),
-                                   voice("WIPE THE DESK .mp3", 4)})
-                                  .get());
+            slideIn(towel_.get(), P(0, 300), "WIPE THE DESK .mp3", 4);
             oneWayHint(0.7f, {792, 147}, {451, 367});
             break;
         case PaintBrush:
             state_ = PaintFirst;
             closeStoreRoom(0.5f);
             Visit_Render();
-            paintTool_->runAction(seq({delay(0.5f), backIn(eng::MoveBy::create(0.2f, P(0, 300)).get()),
-                                       voice("IT'S PAINTING TIME HAVE FUN .mp3", 5)})
-                                      .get());
+            slideIn(paintTool_.get(), P(0, 300), "IT'S PAINTING TIME HAVE FUN .mp3", 5);
             oneWayHint(0.7f, {726, 122}, {451, 367});
             break;
         default: break;
@@ -191,14 +202,14 @@ void Desk_CleanUp_View::toolEntrance(int n) {
 // ---------------------------------------------------------------------------------------------
 // The girl and the arrow
 
-void Desk_CleanUp_View::girlOut() { girl_->runAction(backIn(eng::MoveBy::create(0, P(500, 0)).get()).get()); }
+void Desk_CleanUp_View::girlOut() { girl_->runAction(backIn(eng::MoveBy::create(0, P(500, 0))).get()); }
 
 void Desk_CleanUp_View::girlBack(float wait, float seconds) {
     if (wait <= 0) {
-        girl_->runAction(backIn(eng::MoveBy::create(seconds, P(-500, 0)).get()).get());
+        girl_->runAction(backIn(eng::MoveBy::create(seconds, P(-500, 0))).get());
         return;
     }
-    girl_->runAction(seq({delay(wait), backIn(eng::MoveBy::create(seconds, P(-500, 0)).get())}).get());
+    timing::Steps().wait(wait).then(backIn(eng::MoveBy::create(seconds, P(-500, 0)))).runOn(girl_.get());
 }
 
 void Desk_CleanUp_View::showArrow(eng::Vec2 at) {
@@ -221,7 +232,7 @@ void Desk_CleanUp_View::Hide_Indication() {
 // Release
 
 void Desk_CleanUp_View::sendHome(eng::Sprite* tool, eng::Vec2 home) {
-    tool->runAction(seq({eng::MoveTo::create(0.2f, home), eng::FadeTo::create(0, 255)}).get());
+    timing::Steps().then(eng::MoveTo::create(0.2f, home)).then(eng::FadeTo::create(0, 255)).runOn(tool);
 }
 
 bool Desk_CleanUp_View::releaseTool() {
@@ -229,10 +240,11 @@ bool Desk_CleanUp_View::releaseTool() {
     auto gloveHome = [&](eng::Sprite* glove, eng::Vec2 home, eng::Vec2 hintTo) {
         Hide_Indication();
         oneWayHint(0.3f, {857, 557}, hintTo);
-        glove->runAction(seq({eng::Spawn::create({eng::MoveTo::create(0.2f, home).get(),
-                                                  eng::ScaleTo::create(0.2f, 0.65f * POSX(), 0.65f * POSY()).get()}),
-                              eng::FadeTo::create(0, 255)})
-                             .get());
+        timing::Steps()
+            .then(eng::Spawn::create({eng::MoveTo::create(0.2f, home).get(),
+                                      eng::ScaleTo::create(0.2f, 0.65f * POSX(), 0.65f * POSY()).get()}))
+            .then(eng::FadeTo::create(0, 255))
+            .runOn(glove);
     };
     if (gloves_[0]->getOpacity() == 254) {
         gloveHome(gloves_[0].get(), P(875 + wide, 571), {404, 168});

@@ -29,8 +29,8 @@ eng::RefPtr<eng::RepeatForever> roam(const std::vector<eng::Vec2>& points, float
 // Where a flier starts and goes first, for whoever replays a session and wants to hit it.
 void logStart(const char* what, int i, eng::Vec2 at, eng::Vec2 first, float seconds) {
     char line[128];
-    std::snprintf(line, sizeof line, "Desk_CleanUp_View: %s %d starts at (%.1f, %.1f) for (%.1f, %.1f) in %.3f s", what, i,
-                  at.x, at.y, first.x, first.y, seconds);
+    std::snprintf(line, sizeof line, "Desk_CleanUp_View: %s %d starts at (%.1f, %.1f) for (%.1f, %.1f) in %.3f s", what,
+                  i, at.x, at.y, first.x, first.y, seconds);
     eng::log::debug(line);
 }
 
@@ -47,8 +47,8 @@ eng::Vec2 Desk_CleanUp_View::randomPoint(uint32_t spanX, uint32_t spanY) {
 // Bees
 
 void Desk_CleanUp_View::Insects_Position() {
-    playEffect("NOW LET'S GET RID OF THIS BEES .mp3");
-    effectId_ = playEffect("Bee Sound.mp3", true);
+    effect("NOW LET'S GET RID OF THIS BEES .mp3");
+    effectId_ = effect("Bee Sound.mp3", true);
     state_ = Bees;
     eng::Random& random = eng::Director::get().random();
     for (int i = 1; i <= 6; ++i) {
@@ -69,8 +69,8 @@ void Desk_CleanUp_View::beeTapped() {
         if (!b || b->getOpacity() != 255 || !b->getBoundingBox().containsPoint(touchPoint_)) continue;
         b->stopAllActions();
         b->setOpacity(253);
-        playEffect("insect kill.mp3");
-        burst(b->getPosition(), 0.1f);
+        effect("insect kill.mp3");
+        burstAt(b->getPosition(), 0.1f);
         b->runAction(eng::ScaleTo::create(0.2f, 0).get());
         break;
     }
@@ -111,11 +111,12 @@ void Desk_CleanUp_View::Pen_Position() {
         pen->setFlipY(p.flipY);
         const float d1 = p.d1 + p.d1Spread * static_cast<float>(random.fraction());
         const float d2 = p.d2 + p.d2Spread * static_cast<float>(random.fraction());
-        pen->runAction(eng::RepeatForever::create(
-                           eng::Sequence::create({eng::MoveTo::create(0.5f, peek).get(), eng::DelayTime::create(d1).get(),
-                                                  eng::MoveBy::create(0.2f, exit).get(), eng::DelayTime::create(d2).get()})
-                               .get())
-                           .get());
+        pen->runAction(
+            eng::RepeatForever::create(
+                eng::Sequence::create({eng::MoveTo::create(0.5f, peek).get(), eng::DelayTime::create(d1).get(),
+                                       eng::MoveBy::create(0.2f, exit).get(), eng::DelayTime::create(d2).get()})
+                    .get())
+                .get());
     }
 }
 
@@ -125,9 +126,9 @@ void Desk_CleanUp_View::penTapped() {
         if (pen->getOpacity() != 255 || !pen->getBoundingBox().containsPoint(touchPoint_)) continue;
         pen->stopAllActions();
         pen->setOpacity(253);
-        burst(pen->getPosition());
-        playEffect(kTapSound);
-        playEffect("color" + std::to_string(i) + ".mp3");
+        burstAt(pen->getPosition());
+        effect(kTapSound);
+        effect("color" + std::to_string(i) + ".mp3");
         pen->runAction(eng::ScaleTo::create(0, 0).get());
         break;
     }
@@ -142,7 +143,7 @@ void Desk_CleanUp_View::penTapped() {
 // Floating bubbles
 
 void Desk_CleanUp_View::Bubbles_Position() {
-    playEffect("POP ALL THE BUBBLES .mp3");
+    effect("POP ALL THE BUBBLES .mp3");
     state_ = Bubbles;
     eng::Random& random = eng::Director::get().random();
     for (int i = 1; i <= 8; ++i) {
@@ -153,10 +154,12 @@ void Desk_CleanUp_View::Bubbles_Position() {
         for (int k = 0; k < 8; ++k) path.push_back(randomPoint(981, 691));
         logStart("bubble", i, b->getPosition(), path.front(), d);
         b->runAction(roam(path, d).get());
-        if (i == 1 || i == 4 || i == 8) {
-            const float turn = 2 + static_cast<float>(random.fraction());
-            b->runAction(eng::RepeatForever::create(eng::RotateBy::create(turn, i == 1 ? 360.0f : -360.0f).get()).get());
-        }
+    }
+    // Three of them also turn, once all eight are on their way.
+    for (int i : {1, 4, 8}) {
+        const float turn = 2 + static_cast<float>(eng::Director::get().random().fraction());
+        floaters_[i]->runAction(
+            eng::RepeatForever::create(eng::RotateBy::create(turn, i == 1 ? 360.0f : -360.0f).get()).get());
     }
 }
 
@@ -166,12 +169,13 @@ void Desk_CleanUp_View::bubbleTapped() {
         if (b->getOpacity() != 255 || !b->getBoundingBox().containsPoint(touchPoint_)) continue;
         b->stopAllActions();
         b->setOpacity(253);
-        burst(b->getPosition(), 0.1f);
-        playEffect(kTapSound);
-        b->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, b->getScaleX() - 0.2f, b->getScaleY() - 0.2f).get(),
-                                            eng::DelayTime::create(0.1f).get(), eng::ScaleTo::create(0.2f, 0).get()})
-                         .get());
-        playEffect("bubble_" + std::to_string(eng::Director::get().random().next32() % 3 + 1) + ".mp3");
+        burstAt(b->getPosition(), 0.1f);
+        effect(kTapSound);
+        b->runAction(
+            eng::Sequence::create({eng::ScaleTo::create(0.2f, b->getScaleX() - 0.2f, b->getScaleY() - 0.2f).get(),
+                                   eng::DelayTime::create(0.1f).get(), eng::ScaleTo::create(0.2f, 0).get()})
+                .get());
+        effect("bubble_" + std::to_string(eng::Director::get().random().next32() % 3 + 1) + ".mp3");
         break;
     }
     for (int i = 1; i <= 8; ++i)

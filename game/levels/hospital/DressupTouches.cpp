@@ -9,6 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "game/menus/CameraView.h"
+#include "game/menus/ShareOverlays.h"
+#include "game/toolkit/PhotoStep.h"
 #include "game/levels/hospital/DressupPieces.h"
 #include "game/levels/hospital/HospitalDressup.h"
 #include "game/menus/SettingPanel.h"
@@ -76,7 +78,7 @@ void HospitalDressup::touchBegan(eng::Vec2 finger) {
 
 void HospitalDressup::tapTab(int category) {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     scene->TouchOff();
     for (auto& t : p.tabs) t->stopAllActions();
     p.tabs[category - 1]->runAction(dressup::pulse().get());
@@ -91,7 +93,7 @@ void HospitalDressup::tapTab(int category) {
 
 void HospitalDressup::tapItem(int category, int n) {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     for (auto& other : p.items[category - 1]) other->stopAllActions();
     eng::Sprite* item = p.items[category - 1][n - 1].get();
     item->runAction(dressup::pulse().get());
@@ -121,7 +123,7 @@ void HospitalDressup::dress_action() { categoryAction(Dresses); }
 void HospitalDressup::categoryAction(int category) {
     Pieces& p = *pieces_;
     if (!p.built) return;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     const int i = category - 1;
     const dressup::CategoryTable& t = dressup::categories()[i];
     const int n = p.chosen[i];
@@ -207,31 +209,17 @@ void HospitalDressup::upbtn_action() {
 
 void HospitalDressup::takePhoto() {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
-    SettingPanel* panel = context_.panel;
     p.camera->setOpacity(kCameraBusy);
     playEffect(dressup::kTapSound);
 
-    hideOverlays();
-    eng::Node* fill = panel ? static_cast<eng::Node*>(panel->progressFill()) : nullptr;
-    eng::Node* frame = panel ? static_cast<eng::Node*>(panel->progressFrame()) : nullptr;
-    if (panel) panel->SettingHide();
-    if (fill) fill->setVisible(false);
-    if (frame) frame->setVisible(false);
-
-    eng::RefPtr<CameraView> view = CameraView::create();
-    if (view) {
-        scene->addChild(view.get(), kOverlayZ);
-        view->TakePhoto();
-    } else {
-        // No overlay means no close button to re-arm the camera: keep it usable.
-        eng::log::error("HospitalDressup: the camera overlay could not be built; no photo");
-        p.camera->setOpacity(kCameraReady);
-        if (panel) panel->SettingShow();
-    }
-
-    showOverlays();
-    if (fill) fill->setVisible(true);
-    if (frame) frame->setVisible(true);
+    PhotoStep::Setup photo;
+    photo.scene = context_.scene.get();
+    photo.z = kOverlayZ;
+    photo.panel = context_.panel.get();
+    // The scene hides the dress-up's controls for a photo as for a share.
+    photo.controls = dynamic_cast<ShareOverlays*>(context_.scene.get());
+    photo.options = {.photoStrip = true, .closeButton = true};
+    // No overlay means no close button to re-arm the camera: keep it usable.
+    if (!PhotoStep::take(photo)) p.camera->setOpacity(kCameraReady);
     p.camera->stopAllActions();
 }

@@ -51,7 +51,7 @@ HospitalDressup::HospitalDressup(const Context& context)
 HospitalDressup::~HospitalDressup() = default;
 
 bool HospitalDressup::build() {
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     if (!scene) {
         eng::log::error("HospitalDressup: no scene layer to build on");
         return false;
@@ -162,7 +162,7 @@ bool HospitalDressup::build() {
 
 void HospitalDressup::dressup_call() {
     Pieces& p = *pieces_;
-    SceneFrame* scene = context_.scene;
+    SceneFrame* scene = context_.scene.get();
     if (!scene || !p.built) {
         eng::log::error("HospitalDressup::dressup_call: the phase was not built");
         return;
@@ -170,7 +170,7 @@ void HospitalDressup::dressup_call() {
     const float s = LayoutScale();
     const float i5 = static_cast<float>(I5_Width);
 
-    if (SettingPanel* panel = context_.panel) {
+    if (SettingPanel* panel = context_.panel.get()) {
         park(panel->progressFill());
         park(panel->progressFrame());
         park(panel->progressStar());
@@ -185,10 +185,10 @@ void HospitalDressup::dressup_call() {
         context_.roomBackground->setScale(s);
     }
     p.layer->setPosition(0, 0);
-    park(context_.roomLayer);
-    park(context_.closeUpLayer);
+    park(context_.roomLayer.get());
+    park(context_.closeUpLayer.get());
 
-    if (eng::Sprite* bg = context_.sceneBackground) {
+    if (eng::Sprite* bg = context_.sceneBackground.get()) {
         if (isIphone) bg->setScale(POSX(), POSY());
         else bg->setScale(1);
     }

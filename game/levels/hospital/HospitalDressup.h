@@ -22,15 +22,16 @@ class SkeletonNode;
 
 class HospitalDressup {
 public:
-    // The scene's pieces the phase works with; none is owned here.
+    // The scene's pieces the phase works with; none is owned here, and each reads null once
+    // its node is gone.
     struct Context {
-        SceneFrame* scene = nullptr;           // the scene layer (timers, TouchOn/TouchOff)
-        eng::Layer* roomLayer = nullptr;       // the treatment's room layer
-        eng::Layer* closeUpLayer = nullptr;    // the treatment's close-up layer
-        eng::Sprite* roomBackground = nullptr; // the room layer's background copy
-        eng::Sprite* sceneBackground = nullptr;// the scene layer's second copy, scale 0 until now
-        SettingPanel* panel = nullptr;
-        ParticleSetup* particles = nullptr;
+        eng::WeakPtr<SceneFrame> scene;              // the scene layer (timers, TouchOn/TouchOff)
+        eng::WeakPtr<eng::Layer> roomLayer;          // the treatment's room layer
+        eng::WeakPtr<eng::Layer> closeUpLayer;       // the treatment's close-up layer
+        eng::WeakPtr<eng::Sprite> roomBackground;    // the room layer's background copy
+        eng::WeakPtr<eng::Sprite> sceneBackground;   // the scene layer's second copy, scale 0 until now
+        eng::WeakPtr<SettingPanel> panel;
+        eng::WeakPtr<ParticleSetup> particles;
     };
 
     // Categories, in the order of the tabs.

@@ -26,8 +26,8 @@
 
 P2_Docter_view::P2_Docter_view() : LevelScene(DressupKind::None) { setKeyBackForm(KeyBackForm::Standard); }
 
-// The dress-up goes first: it only points at the layers, which the layer base releases after.
-P2_Docter_view::~P2_Docter_view() { dressup_.reset(); }
+// Out of line: the dress-up's type is only complete here.
+P2_Docter_view::~P2_Docter_view() = default;
 
 eng::RefPtr<eng::Scene> P2_Docter_view::scene() { return view::sceneWith(create()); }
 
@@ -76,8 +76,9 @@ bool P2_Docter_view::init() {
     }
 
     if (panel_) {
-        if (eng::Sprite* frame = panel_->progressFrame()) frame->setPosition(layout::point(250, 630));
-        if (eng::ProgressTimer* fill = panel_->progressFill()) fill->setPosition(layout::point(274.320465, 631.488281));
+        panel_->moveProgressBar(layout::point(250, 630), layout::point(274.320465, 631.488281));
+        // The share keeps the bar and the dress-up's controls out of the picture.
+        panel_->setShareOptions({.hideProgressBar = true, .askSceneForOverlays = true});
     }
     finishLevel();
     return true;

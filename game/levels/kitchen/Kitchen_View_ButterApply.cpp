@@ -14,10 +14,13 @@
 #include "game/menus/LevelScreen.h"
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
+#include "game/toolkit/CoverageMarks.h"
+#include "game/toolkit/EraseCanvas.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"
+#include "game/toolkit/SoundGate.h"
 #include "game/toolkit/ViewFactory.h"
 
 namespace {
@@ -67,13 +70,7 @@ bool Kitchen_View_ButterApply::buildPieces() {
     // The plain copies are drawn into the canvas, which then lies over the buttered slices.
     eng::RefPtr<eng::Sprite> plain1 = narrowed("KV_Butter_Bread.png", 530, 202, 0);
     eng::RefPtr<eng::Sprite> plain2 = narrowed("KV_Butter_Bread.png", 805, 239, 0);
-    canvas_ = eng::RenderTexture::create(static_cast<int>(1024 * POSX()), static_cast<int>(768 * POSY()));
-    if (!canvas_) {
-        eng::log::error("Kitchen_View_ButterApply: the butter canvas could not be made");
-        return false;
-    }
-    canvas_->setPosition(at(512, 384));
-    addChild(canvas_.get(), 0);
+    canvas_ = EraseCanvas::create(this, 0, {1024 * POSX(), 768 * POSY()}, layout::centre(), EraseCanvas::Stroke::BothEnds);
     narrowed("KV_Butter-Plate.png", 186, 361, 0);
     butter_ = narrowed("KV_Butter_Whole-Butter.png", 180, 391, 0);
 
@@ -83,14 +80,11 @@ bool Kitchen_View_ButterApply::buildPieces() {
     butterOnKnife_->setVisible(false);
     scoopPoint_ = createSprite(this, "KV_Butter-on-knife.png", at(kScoopAt), 20);
     scoopPoint_->setVisible(false);
-    eraser_ = createSprite(this, "DC_MainBrush.png", kPark, -1);
-    eraser_->setScale(3 * POSX(), 3 * POSY());
-    eraser_->setBlendFunc(eng::BlendFunc::eraser());
-    for (int i = 0; i < kPoints; ++i) {
-        checkPoints_[i] = createSprite(this, "CloseSelected.png", at(kCheckPointAt[i]), 30);
-        checkPoints_[i]->setScale(LayoutScale());
-        checkPoints_[i]->setVisible(false);
-    }
+    eraser_ = prescaledBrush("DC_MainBrush.png", 3 * POSX(), 3 * POSY());
+    canvas_->setBrush(eraser_);
+    marks_ = CoverageMarks::create(this, 30, "CloseSelected.png", LayoutScale(), kPoints);
+    marks_->place({std::begin(kCheckPointAt), std::end(kCheckPointAt)});
+    spreadGate_ = SoundGate::create(this, kSpreadSound, static_cast<float>(kSpreadSoundSeconds), SoundGate::Cut::AtReopen);
     pointer_ = createSprite(this, "arrow1.png", kPark, 100);
     pointer_->setScale(LayoutScale());
     const eng::Vec2 arrowAt[3] = {{}, {506, 338}, {794, 360}};
@@ -115,16 +109,39 @@ bool Kitchen_View_ButterApply::buildPieces() {
     particles_ = ParticleSetup::create();
     if (particles_) addChild(particles_.get(), 100);
 
-    for (eng::Sprite* plain : {plain1.get(), plain2.get()}) {
-        canvas_->draw(plain);
-        plain->setVisible(false);
-    }
+    canvas_->drawThenHide({plain1.get(), plain2.get()});
     return true;
+}
+
+// The brush drawn once at its size into a texture of its own: stamped unscaled, each stamp is a
+// plain copy instead of a filtered scaling, which a long rub repeats thousands of times. Its
+// box and its look are those of the scaled picture. (Drawn upside down, which a round brush
+// does not show.)
+eng::RefPtr<eng::Sprite> Kitchen_View_ButterApply::prescaledBrush(const char* picture, float sx, float sy) {
+    eng::RefPtr<eng::Sprite> source = eng::Sprite::create(picture);
+    const eng::Size size = source->getContentSize();
+    const int w = static_cast<int>(std::ceil(size.width * sx)), h = static_cast<int>(std::ceil(size.height * sy));
+    if (w < 1 || h < 1) return EraseCanvas::makeBrush(this, picture, -1, sx, sy);
+    source->setScale(sx, sy);
+    source->setPosition(static_cast<float>(w) / 2, static_cast<float>(h) / 2);
+    eng::RefPtr<eng::RenderTexture> drawn = eng::RenderTexture::create(w, h);
+    drawn->draw(source.get());
+    eng::RefPtr<eng::Sprite> brush = eng::Sprite::createWithTexture(drawn->getSprite()->getTexture());
+    brush->setPosition(kPark);
+    brush->setBlendFunc(eng::BlendFunc::eraser());
+    addChild(brush.get(), -1);
+    return brush;
 }
 
 void Kitchen_View_ButterApply::onKeyBackClicked() { leaveByBackKey(&LevelScreen::scene, BackGate::Tested); }
 
 uint8_t Kitchen_View_ButterApply::knifeState() const { return knife_->getOpacity(); }
+
+bool Kitchen_View_ButterApply::spreadGateOpen() const { return spreadGate_->isOpen(); }
+
+eng::Sprite* Kitchen_View_ButterApply::checkPoint(int i) const {
+    return i >= 0 && i < kPoints ? marks_->mark(static_cast<size_t>(i)) : nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Operations
@@ -135,10 +152,7 @@ void Kitchen_View_ButterApply::Hide_Indication() {
     pointer_->setRotation(0);
 }
 
-void Kitchen_View_ButterApply::CHeck_Paint_Sound() {
-    gateOpen_ = true;
-    stopSpreadSound();
-}
+void Kitchen_View_ButterApply::CHeck_Paint_Sound() { spreadGate_->reopen(); }
 
 void Kitchen_View_ButterApply::set_touch_on() {
     if (panel_) panel_->SettingShow();
@@ -153,8 +167,6 @@ void Kitchen_View_ButterApply::Next_View() {
     }
     eng::Director::get().replaceScene(next.get());
 }
-
-void Kitchen_View_ButterApply::stopSpreadSound() { eng::Director::get().audio().stopEffect(spreadSoundId_); }
 
 // ---------------------------------------------------------------------------------------------
 // Touches
@@ -198,9 +210,7 @@ void Kitchen_View_ButterApply::onTouchesEnded(const std::vector<eng::Touch*>& to
     if (knife_->getOpacity() != Held) return;
     if (panel_) panel_->SettingShow();
     Hide_Indication();
-    unschedule("CHeck_Paint_Sound");
-    gateOpen_ = true;
-    stopSpreadSound();
+    spreadGate_->stop();
     TouchOff();
     scheduleOnce("set_touch_on", [this](float) { set_touch_on(); }, 0.3);
     knife_->runAction(eng::Sequence::create({eng::Spawn::create({eng::MoveTo::create(0.2f, at(kKnifeRest)).get(),
@@ -227,51 +237,25 @@ void Kitchen_View_ButterApply::scoop() {
 }
 
 void Kitchen_View_ButterApply::spread(eng::Touch* touch) {
-    stampAlong(convertToNodeSpace(touch->getLocation()), convertToNodeSpace(touch->getPreviousLocation()));
+    // The brush ends each stroke under the finger, also on a move that did not travel.
+    stampsDrawn_ += canvas_->stroke(touch, -kEraserBelowFinger);
     const eng::Rect eraserBox = eraser_->getBoundingBox();
     if (!eraserBox.intersectsRect(slices_[1]->getBoundingBox()) && !eraserBox.intersectsRect(slices_[2]->getBoundingBox()))
         return;
-    if (gateOpen_) {
-        gateOpen_ = false;
-        stopSpreadSound();
-        spreadSoundId_ = eng::Director::get().audio().playEffect(kSpreadSound, false);
-        scheduleOnce("CHeck_Paint_Sound", [this](float) { CHeck_Paint_Sound(); }, kSpreadSoundSeconds);
-    }
+    // The gate cuts each spread sound when it reopens, 0.7 s after it started.
+    spreadGate_->play();
     for (int k = 1; k <= 2; ++k) sliceArrows_[k]->setVisible(false);
 }
 
-void Kitchen_View_ButterApply::stampAlong(eng::Vec2 current, eng::Vec2 previous) {
-    const eng::Vec2 below = at(kEraserBelowFinger);
-    const float d = current.distance(previous);
-    // A move that did not travel (or a point that is not a number) stamps once at the finger.
-    const int steps = std::isfinite(d) ? static_cast<int>(std::floor(d)) : 0;
-    canvas_->begin();
-    for (int i = steps; i >= 0; --i) {
-        const float t = steps > 0 ? static_cast<float>(i) / d : 0.0f;
-        eraser_->setPosition(current + (previous - current) * t - below);
-        canvas_->visit(eraser_.get());
-        ++stampsDrawn_;
-    }
-    canvas_->end();
-}
-
 void Kitchen_View_ButterApply::countCheckPoint() {
-    const eng::Rect eraserBox = eraser_->getBoundingBox();
-    for (eng::RefPtr<eng::Sprite>& point : checkPoints_) {
-        if (point->getOpacity() != 255 || !point->getBoundingBox().intersectsRect(eraserBox)) continue;
-        ++pointsCounted_;
-        point->setOpacity(254);
-        point->setPosition(kPark);
-        return;
-    }
+    const CoverageMarks::Rule rule{.needs = 255, .becomes = 254};
+    if (marks_->countFirst(eraser_->getBoundingBox(), rule) >= 0) pointsCounted_ = marks_->counted();
 }
 
 void Kitchen_View_ButterApply::spreadDone() {
-    unschedule("CHeck_Paint_Sound");
-    gateOpen_ = true;
-    stopSpreadSound();
+    spreadGate_->stop();
     if (panel_) panel_->SettingShow();
-    canvas_->clear({0, 0, 0, 0});
+    canvas_->clearAll();
     fillProgress();
     if (particles_) particles_->ResetParticle(false, at(659, 247), 0);
     fillProgress();

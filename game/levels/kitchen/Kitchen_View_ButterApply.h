@@ -1,8 +1,8 @@
 #pragma once
 // The Kitchen's third scene: the child picks up the knife, dips it into the butter and spreads
-// the butter over two slices of bread. A canvas of plain bread lies over the buttered pictures
-// and the knife erases it along its path; eighteen fixed check points, each met once by the
-// eraser, tell when both slices are covered.
+// the butter over two slices of bread. An erase canvas of plain bread lies over the buttered
+// pictures and the knife erases it along its path; eighteen coverage marks, each met once by
+// the brush, tell when both slices are covered.
 //
 // The knife's opacity is its state: 255 at rest, 254 held without butter, 253 loaded, 252
 // finished.
@@ -15,14 +15,16 @@
 #include "game/toolkit/SceneFrame.h"
 
 namespace eng {
-class RenderTexture;
 class Scene;
 class Sprite;
 class Touch;
 }  // namespace eng
+class CoverageMarks;
+class EraseCanvas;
 class HintAnimation;
 class ParticleSetup;
 class SettingPanel;
+class SoundGate;
 
 class Kitchen_View_ButterApply : public SceneFrame {
 public:
@@ -46,7 +48,7 @@ public:
     // State, for the scenario checks and the tests.
     uint8_t knifeState() const;
     int pointsCounted() const { return pointsCounted_; }
-    bool spreadGateOpen() const { return gateOpen_; }
+    bool spreadGateOpen() const;
     int fillProgressCalls() const { return fillCalls_; }
     // Eraser stamps drawn into the canvas since the build.
     int stampsDrawn() const { return stampsDrawn_; }
@@ -59,8 +61,9 @@ public:
     eng::Sprite* sliceArrow(int k) const { return k == 1 || k == 2 ? sliceArrows_[k].get() : nullptr; }
     eng::Sprite* butterPointer() const { return pointer_.get(); }
     eng::Sprite* eraser() const { return eraser_.get(); }
-    eng::Sprite* checkPoint(int i) const { return i >= 0 && i < kPoints ? checkPoints_[i].get() : nullptr; }
-    eng::RenderTexture* canvas() const { return canvas_.get(); }
+    eng::Sprite* checkPoint(int i) const;
+    EraseCanvas* canvas() const { return canvas_.get(); }
+    SoundGate* spreadSound() const { return spreadGate_.get(); }
     HintAnimation* hint() const { return hint_.get(); }
     SettingPanel* panel() const { return panel_.get(); }
     ParticleSetup* particles() const { return particles_.get(); }
@@ -85,27 +88,24 @@ public:
 
 private:
     bool buildPieces();
+    eng::RefPtr<eng::Sprite> prescaledBrush(const char* picture, float sx, float sy);
     void moveKnife(eng::Vec2 finger);
     void scoop();
     void spread(eng::Touch* touch);
-    // Erases the canvas from the previous to the current touch point, the eraser below the finger.
-    void stampAlong(eng::Vec2 current, eng::Vec2 previous);
     void countCheckPoint();
     void spreadDone();
-    void stopSpreadSound();
     void fillProgress();
 
     int pointsCounted_ = 0;
-    bool gateOpen_ = true;
-    uint32_t spreadSoundId_ = 0;
     int fillCalls_ = 0;
     int stampsDrawn_ = 0;
 
     eng::RefPtr<ParticleSetup> particles_;
     eng::RefPtr<SettingPanel> panel_;
     eng::RefPtr<HintAnimation> hint_;
-    eng::RefPtr<eng::RenderTexture> canvas_;
+    eng::RefPtr<EraseCanvas> canvas_;
+    eng::RefPtr<CoverageMarks> marks_;
+    eng::RefPtr<SoundGate> spreadGate_;
     std::array<eng::RefPtr<eng::Sprite>, 3> slices_{}, sliceArrows_{};
-    std::array<eng::RefPtr<eng::Sprite>, kPoints> checkPoints_{};
     eng::RefPtr<eng::Sprite> butter_, knife_, butterOnKnife_, scoopPoint_, eraser_, pointer_;
 };

@@ -14,6 +14,7 @@
 #include "game/shell/Globals.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 
@@ -152,7 +153,7 @@ void ToastBreadView::tapLever(eng::Vec2 finger) {
     lever_->runAction(eng::MoveTo::create(0.5f, at(kLeverDown)).get());
     for (int k = 1; k <= 2; ++k) {
         toast_[k]->runAction(eng::MoveTo::create(0.5f, at(kToastDown[k])).get());
-        smoke_[k]->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::Show::create().get()}).get());
+        timing::showAfter(smoke_[k].get(), 0.5f);
         // Eyes shut while the bread toasts.
         toasterLids_[k]->stopAllActions();
         toasterLids_[k]->setTexture("Eye_blink3.png");

@@ -133,7 +133,7 @@ private:
     std::array<eng::RefPtr<eng::Sprite>, 3> bread_{}, slotBread_{}, slotArrow_{};
     eng::RefPtr<eng::Sprite> breadHint_;
     // Controls close-up.
-    eng::RefPtr<eng::Sprite> controlsBody_, switch_, redButton_, switchHint_, redHint_;
+    eng::RefPtr<eng::Sprite> switch_, redButton_, switchHint_, redHint_;
     // Toaster close-up.
     std::array<eng::RefPtr<eng::Sprite>, 3> toast_{}, smoke_{}, toasterLids_{};
     eng::RefPtr<eng::Sprite> lever_, leverHint_;

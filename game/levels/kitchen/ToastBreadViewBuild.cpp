@@ -109,7 +109,7 @@ bool ToastBreadView::buildControlsView() {
     eng::Layer* v = controlsView_.get();
     createSprite(v, isIphone5 ? "Background-iphone.png" : "Background.png", at(512, 384), 0);
     createSprite(v, isIphone5 ? "Zoom_Tablei5_.png" : "zoom_table.png", at(512.972778, 200.227997), 0);
-    controlsBody_ = createSprite(v, "Zoom_toster_Object-2.png", at(735.574402, 479.765686), 0);
+    createSprite(v, "Zoom_toster_Object-2.png", at(735.574402, 479.765686), 0);
     createSprite(v, "Zoom_toster_Object-1.png", at(735.574402, 479.765686), 0);
     createSprite(v, "Zoom_toster_Object-4.png", at(470.008881, 371.950592), 0);
     switch_ = createSprite(v, "Zoom_toster_Object-5.png", at(470.008881, 373.977203), 0);

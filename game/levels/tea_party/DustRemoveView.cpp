@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -13,13 +12,13 @@
 #include "engine/scene/Transition.h"
 #include "game/levels/tea_party/TeaParty.h"
 #include "game/menus/LevelScreen.h"
-#include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneHelpers.h"
-#include "game/toolkit/SoundAction.h"
+#include "game/toolkit/SoundGate.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/ViewFactory.h"
 
 namespace {
@@ -37,7 +36,7 @@ constexpr float kTrailBelow = 500;
 
 }  // namespace
 
-DustRemoveView::DustRemoveView() { setKeyBackForm(KeyBackForm::Standard); }
+DustRemoveView::DustRemoveView() : LevelScene(DressupKind::None) { setKeyBackForm(KeyBackForm::Standard); }
 
 eng::RefPtr<eng::Scene> DustRemoveView::scene() { return view::sceneWith(create()); }
 
@@ -53,16 +52,12 @@ float DustRemoveView::rightEdge() {
 }
 
 bool DustRemoveView::init() {
-    if (!SceneFrame::init()) return false;
-    beginLevelBuild();
+    LevelSetup setup;
+    setup.screenName = "DustRemoveView";
+    setup.panelZ = 500;
+    setup.particlesZ = 100000;
+    if (!beginLevel(setup)) return false;
 
-    particles_ = ParticleSetup::create();
-    if (particles_) addChild(particles_.get(), 100000);
-    panel_ = SettingPanel::create();
-    if (panel_) {
-        addChild(panel_.get(), 500);
-        if (isIphone5) panel_->setPositionX(-44);
-    }
     rightHint_ = HintAnimation::create();
     leftHint_ = HintAnimation::create();
     handHint_ = HintAnimation::create();
@@ -70,7 +65,8 @@ bool DustRemoveView::init() {
         if (hint) addChild(hint, 10000);
     buildDecor();
 
-    runAction(eng::Sequence::create({SoundAction::create("USE THE BROOM TO CLEAN THE PLACE .mp3", 2.16f).get()}).get());
+    timing::Steps().voice("USE THE BROOM TO CLEAN THE PLACE .mp3", 2.16f).runOn(this);
+    sweepSound_ = SoundGate::create(this, "broom stick.mp3", kSweepSoundEvery);
 
     trail_ = eng::ParticleSystem::create("slideDust.plist");
     if (trail_) {
@@ -100,9 +96,7 @@ bool DustRemoveView::init() {
     if (rightHint_) rightHint_->RoundHint(layout::point(689, 343), 5, 45);
     if (leftHint_) leftHint_->RoundHint(layout::point(264, 237), 5, 45);
 
-    moveByScreenOffset();
-    sendScreenName("DustRemoveView");
-    scheduleKeyBack(kKeyBackDelay);
+    finishLevel();
     return true;
 }
 
@@ -126,7 +120,11 @@ void DustRemoveView::buildHeaps() {
     }
 }
 
-void DustRemoveView::ResetBroom() { sweepGateClosed_ = false; }
+void DustRemoveView::ResetBroom() {
+    if (sweepSound_) sweepSound_->reopen();
+}
+
+bool DustRemoveView::sweepGateClosed() const { return sweepSound_ && !sweepSound_->isOpen(); }
 
 void DustRemoveView::ChangeView() {
     eng::RefPtr<eng::Scene> next = TeaParty::scene();
@@ -143,7 +141,7 @@ void DustRemoveView::ChangeView() {
 void DustRemoveView::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (!storeTouch(touches) || !broom_) return;
     if (!broom_->getBoundingBox().containsPoint(touchPoint_)) return;
-    play(kTapButton);
+    playEffect(kTapButton);
     broom_->runAction(eng::RepeatForever::create(
                           eng::Animate::create({"Broom-3.png", "Broom-2.png", "Broom-1.png"}, 0.3f).get())
                           .get());
@@ -162,7 +160,7 @@ void DustRemoveView::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
 
 void DustRemoveView::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
     if (!storeTouch(touches)) return;
-    if (panel_) panel_->SettingShow();
+    settingShow();
     if (trail_) trail_->stopSystem();
     trailRunning_ = false;
     if (!broomHeld_ || !broom_) return;
@@ -183,18 +181,14 @@ void DustRemoveView::sweep(eng::Vec2 at) {
             trailRunning_ = true;
         }
     }
-    if (panel_) panel_->SettingHide();
+    settingHide();
 
     const eng::Rect broomBox = broom_->getBoundingBox();
     for (int i = 1; i <= kHeaps; ++i) {
         if (!heaps_[i] || !broomBox.intersectsRect(heaps_[i]->getBoundingBox())) continue;
         // Whatever way the broom goes, each group is pushed towards its own edge.
         heaps_[i]->runAction(eng::MoveBy::create(0.5f, {isLeft(i) ? -10.0f : 10.0f, 1}).get());
-        if (!sweepGateClosed_) {
-            sweepGateClosed_ = true;
-            play("broom stick.mp3");
-            scheduleOnce("ResetBroom", [this](float) { ResetBroom(); }, 0.95);
-        }
+        if (sweepSound_) sweepSound_->play();
     }
     testSides();
 }
@@ -218,9 +212,9 @@ void DustRemoveView::testSides() {
 
 void DustRemoveView::clearSide(bool left) {
     (left ? leftClear_ : rightClear_) = true;
-    if (left) play("WOW .mp3");
+    if (left) playEffect("WOW .mp3");
     fillProgress();
-    play("particle 1.mp3");
+    playEffect("particle 1.mp3");
     eng::RefPtr<eng::ParticleSystem> burst = eng::ParticleSystem::create("Tool_Completion_Particle.plist");
     if (burst) {
         burst->setPosition(layout::point(left ? 100 : 924, 384));
@@ -247,10 +241,3 @@ void DustRemoveView::finish() {
     }
     scheduleOnce("ChangeView", [this](float) { ChangeView(); }, 2);
 }
-
-void DustRemoveView::fillProgress() {
-    ++fillCalls_;
-    if (panel_) panel_->FillProgress();
-}
-
-void DustRemoveView::play(const char* file) { eng::Director::get().audio().playEffect(file, false); }

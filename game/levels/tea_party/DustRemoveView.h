@@ -7,7 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "game/toolkit/SceneFrame.h"
+#include "game/toolkit/LevelScene.h"
 
 namespace eng {
 class ParticleSystem;
@@ -16,10 +16,9 @@ class Sprite;
 class Touch;
 }  // namespace eng
 class HintAnimation;
-class ParticleSetup;
-class SettingPanel;
+class SoundGate;
 
-class DustRemoveView : public SceneFrame {
+class DustRemoveView : public LevelScene {
 public:
     DustRemoveView();
     static eng::RefPtr<eng::Scene> scene();
@@ -38,12 +37,11 @@ public:
 
     // State and pieces, for the scenario checks and the tests.
     bool broomHeld() const { return broomHeld_; }
-    bool sweepGateClosed() const { return sweepGateClosed_; }
+    bool sweepGateClosed() const;
     bool trailRunning() const { return trailRunning_; }
     bool leftClear() const { return leftClear_; }
     bool rightClear() const { return rightClear_; }
     bool complete() const { return complete_; }
-    int fillProgressCalls() const { return fillCalls_; }
     // Heaps 1..9; null otherwise.
     eng::Sprite* heap(int i) const { return i >= 1 && i <= kHeaps ? heaps_[i].get() : nullptr; }
     eng::Sprite* broom() const { return broom_.get(); }
@@ -51,8 +49,6 @@ public:
     HintAnimation* rightHint() const { return rightHint_.get(); }
     HintAnimation* leftHint() const { return leftHint_.get(); }
     HintAnimation* handHint() const { return handHint_.get(); }
-    SettingPanel* panel() const { return panel_.get(); }
-    ParticleSetup* particles() const { return particles_.get(); }
 
     // The x a left heap must reach (at or below) and a right heap (at or above) for its side
     // to count as swept off, in the layer's own points.
@@ -63,6 +59,7 @@ public:
     static constexpr int kLastLeftHeap = 5;
     static constexpr eng::Vec2 kBroomRest{540.358459f, 665.454102f};
     static constexpr char kBroomPicture[] = "Broom-1.png";
+    static constexpr float kSweepSoundEvery = 0.95f;
 
 private:
     void buildDecor();
@@ -71,22 +68,17 @@ private:
     void testSides();
     void clearSide(bool left);
     void finish();
-    void fillProgress();
-    void play(const char* file);
     static bool isLeft(int i) { return i <= kLastLeftHeap; }
 
-    eng::RefPtr<ParticleSetup> particles_;
-    eng::RefPtr<SettingPanel> panel_;
     eng::RefPtr<HintAnimation> rightHint_, leftHint_, handHint_;
     std::array<eng::RefPtr<eng::Sprite>, kHeaps + 1> heaps_{};
     eng::RefPtr<eng::Sprite> broom_;
     eng::RefPtr<eng::ParticleSystem> trail_;
+    eng::RefPtr<SoundGate> sweepSound_;
 
     bool broomHeld_ = false;
-    bool sweepGateClosed_ = false;
     bool trailRunning_ = false;
     bool leftClear_ = false;
     bool rightClear_ = false;
     bool complete_ = false;
-    int fillCalls_ = 0;
 };

@@ -21,7 +21,7 @@
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
-TeaParty::TeaParty() {
+TeaParty::TeaParty() : LevelScene(DressupKind::None) {
     setKeyBackForm(KeyBackForm::Standard);
     setTapSound(kTapButton);
 }
@@ -90,7 +90,7 @@ void TeaParty::CallZoomView() {
     if (opened) return;
     teaPourLoad = false;
     setTeaServed(true);
-    play("LET'S SERVE THE TEA TO EVERY 1.mp3");
+    playEffect("LET'S SERVE THE TEA TO EVERY 1.mp3");
 }
 
 void TeaParty::CallDrinkingView() {
@@ -113,7 +113,7 @@ void TeaParty::CallCakeView() {
     hintFromTo({piece.x, piece.y - 50}, saucerMarkPlace_[1]);
     if (opened) return;
     teaPourLoad = false;
-    play("SERVE THE CAKE TO EVERY 1.mp3");
+    playEffect("SERVE THE CAKE TO EVERY 1.mp3");
     setCakeCut(true);
 }
 
@@ -154,15 +154,13 @@ void TeaParty::PlayParticle(eng::Node* node) {
         completion_->setPosition(node->getPosition());
         completion_->resetSystem();
     }
-    play("particle 2.mp3");
+    playEffect("particle 2.mp3");
     fillProgress();
     static constexpr const char* kCheers[4] = {"SUPER JOB .mp3", "THAT'S RIGHT .mp3", "GREAT WORK .mp3", "WOW .mp3"};
     eng::AudioEngine& audio = eng::Director::get().audio();
     audio.stopEffect(cheerId_);
     cheerId_ = audio.playEffect(kCheers[eng::Director::get().random().next32() % 4], false);
 }
-
-void TeaParty::TapSound() { SceneFrame::TapSound(); }
 
 void TeaParty::hintFromTo(eng::Vec2 from, eng::Vec2 to) {
     if (!hint_) return;
@@ -175,21 +173,6 @@ void TeaParty::stopCupMark(int j) {
     cupMarks_[j]->stopAllActions();
     cupMarks_[j]->setPosition(cupMarkPlace_[j]);
 }
-
-void TeaParty::settingShow() {
-    if (panel_) panel_->SettingShow();
-}
-
-void TeaParty::settingHide() {
-    if (panel_) panel_->SettingHide();
-}
-
-void TeaParty::fillProgress() {
-    ++fillCalls_;
-    if (panel_) panel_->FillProgress();
-}
-
-void TeaParty::play(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 eng::Vec2 TeaParty::toGirl(int n, eng::Vec2 layerPoint) const {
     return girls_[n]->convertToNodeSpace(convertToWorldSpace(layerPoint));

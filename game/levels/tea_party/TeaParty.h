@@ -23,7 +23,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "game/toolkit/SceneFrame.h"
+#include "game/toolkit/LevelScene.h"
 
 namespace eng {
 class Layer;
@@ -34,11 +34,10 @@ class Sprite;
 class Touch;
 }  // namespace eng
 class HintAnimation;
-class SettingPanel;
 class SkeletonNode;
 class SkeletonSprite;
 
-class TeaParty : public SceneFrame {
+class TeaParty : public LevelScene {
 public:
     TeaParty();
     static eng::RefPtr<eng::Scene> scene();
@@ -59,7 +58,6 @@ public:
 
     // Sparkle, sound, a star and a cheer for a thing put in its place.
     void PlayParticle(eng::Node* node);
-    void TapSound();
 
     // Ambient animations.
     void SunAnimation();
@@ -87,7 +85,6 @@ public:
     bool slicesAllLaid() const { return slicesAllLaid_; }
     bool eatingDone() const { return eatingDone_; }
     bool finalCalled() const { return finalCalled_; }
-    int fillProgressCalls() const { return fillCalls_; }
     // Close-ups skipped because they could not be made, in the order they were asked for.
     const std::vector<std::string>& skippedViews() const { return skipped_; }
 
@@ -114,7 +111,6 @@ public:
     eng::Sprite* cloud(int i) const { return at(clouds_, i); }
     SkeletonNode* sun() const { return sun_.get(); }
     HintAnimation* hint() const { return hint_.get(); }
-    SettingPanel* panel() const { return panel_.get(); }
     eng::ParticleSystem* completionParticle() const { return completion_.get(); }
     // Where cup mark i, saucer mark i stand (their places at the end of the build).
     eng::Vec2 cupMarkPlace(int i) const { return cupMarkPlace_[i]; }
@@ -189,10 +185,6 @@ private:
     // Close-up plumbing (TeaParty.cpp).
     bool openSubView(eng::RefPtr<eng::Layer> view, const char* name);
     void stopCupMark(int j);
-    void settingShow();
-    void settingHide();
-    void fillProgress();
-    void play(const char* file);
     eng::Vec2 toGirl(int n, eng::Vec2 layerPoint) const;
     eng::Vec2 fromGirl(int n, eng::Vec2 girlPoint) const;
 
@@ -209,7 +201,6 @@ private:
     std::array<eng::RefPtr<eng::Sprite>, 4> saucerSpots_{}, cupSpots_{};
     eng::RefPtr<eng::ParticleSystem> completion_;
     eng::RefPtr<HintAnimation> hint_;
-    eng::RefPtr<SettingPanel> panel_;
 
     // Places taken at the end of the build.
     std::array<eng::Vec2, 4> saucerHome_{}, cupHome_{}, pieceHome_{}, saucerMarkPlace_{}, cupMarkPlace_{};
@@ -232,6 +223,5 @@ private:
     bool eatingDone_ = false;
     bool finalCalled_ = false;
     uint32_t cheerId_ = 0;
-    int fillCalls_ = 0;
     std::vector<std::string> skipped_;
 };

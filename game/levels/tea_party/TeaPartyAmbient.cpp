@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/levels/tea_party/TeaParty.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 
 float TeaParty::getAnimationDuration(const std::string& name) const {
@@ -22,9 +23,7 @@ void TeaParty::SunAnimation() {
     sun_->setAnimation(1, mood, false);
     for (int i = 0; i < 4; ++i) sun_->addAnimation(1, "Idle", false, 0);
     const float wait = getAnimationDuration(mood) + 4 * getAnimationDuration("Idle");
-    sun_->runAction(
-        eng::Sequence::create({eng::DelayTime::create(wait).get(), eng::CallFunc::create([this] { SunAnimation(); }).get()})
-            .get());
+    timing::after(sun_.get(), wait, [this] { SunAnimation(); });
 }
 
 void TeaParty::CloudAction(eng::Node* cloud) {
@@ -38,10 +37,12 @@ void TeaParty::CloudAction(eng::Node* cloud) {
     cloud->setPosition(layout::point(fromRight ? 1324 : -300, y));
     const float travel = 20 + 10 * static_cast<float>(random.fraction());
     const float rest = 2 * static_cast<float>(random.fraction());
-    cloud->runAction(eng::Sequence::create({eng::MoveBy::create(travel, {fromRight ? -1624.0f : 1624.0f, 0}).get(),
-                                            eng::DelayTime::create(rest).get(),
-                                            eng::CallFuncN::create([this](eng::Node* n) { CloudAction(n); }).get()})
-                         .get());
+    // The call runs on the cloud itself: it cannot outlive it.
+    timing::Steps()
+        .then(eng::MoveBy::create(travel, {fromRight ? -1624.0f : 1624.0f, 0}))
+        .wait(rest)
+        .call([this, cloud] { CloudAction(cloud); })
+        .runOn(cloud);
 }
 
 void TeaParty::Random_Animation() {
@@ -63,7 +64,7 @@ bool TeaParty::tapTree() {
     for (int t = 0; t < 2; ++t) {
         eng::Sprite* tree = trees_[t].get();
         if (!tree->getBoundingBox().containsPoint(touchPoint_) || tree->getNumberOfRunningActions() > 0) continue;
-        play(kTapButton);
+        playEffect(kTapButton);
         if (leaves_[t]) leaves_[t]->resetSystem();
         tree->setPosition(treePlace_[t]);
         const float first = t == 0 ? 5.0f : -5.0f;

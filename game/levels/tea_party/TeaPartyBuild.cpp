@@ -13,7 +13,7 @@
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
-#include "game/toolkit/SoundAction.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
@@ -65,14 +65,15 @@ eng::RefPtr<eng::Sprite> TeaParty::hiddenSpot(const std::string& file, double x,
 }
 
 bool TeaParty::init() {
-    if (!SceneFrame::init()) return false;
+    LevelSetup setup;
+    setup.screenName = "TeaParty";
+    setup.withParticles = false;
+    setup.panelZ = 500000;
+    if (!beginLevel(setup)) return false;
     // A party left through the panel while a close-up was open, or in the second before one
     // opened, left the flag set; this party would then ignore every touch.
     teaPourLoad = false;
-    beginLevelBuild();
-    runAction(eng::Sequence::create({eng::DelayTime::create(1.5f).get(),
-                                     SoundAction::create("NOW LET'S LAY THE CUP AND SAUCERS .mp3", 2.45f).get()})
-                  .get());
+    timing::Steps().wait(1.5f).voice("NOW LET'S LAY THE CUP AND SAUCERS .mp3", 2.45f).runOn(this);
 
     if (!buildBackdrop() || !buildTable() || !buildGirls()) return false;
     buildMarksAndTray();
@@ -87,22 +88,14 @@ bool TeaParty::init() {
     treePlace_ = {trees_[0]->getPosition(), trees_[1]->getPosition()};
     topSaucer_ = 2;
 
-    moveByScreenOffset();
     hint_ = HintAnimation::create();
     if (hint_) {
         addChild(hint_.get(), 5000);
         hint_->setTag(kHintTag);
     }
     hintFromTo(kTrayHint, saucerMarkPlace_[topSaucer_ + 1]);
-    sendScreenName("TeaParty");
-    scheduleKeyBack(kKeyBackDelay);
     schedule("Random_Animation", [this](float) { Random_Animation(); }, 10);
-
-    panel_ = SettingPanel::create();
-    if (panel_) {
-        addChild(panel_.get(), 500000);
-        if (isIphone5) panel_->setPositionX(-44);
-    }
+    finishLevel();
     TouchOn();
     return true;
 }

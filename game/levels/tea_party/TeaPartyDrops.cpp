@@ -8,18 +8,13 @@
 #include "game/shell/Globals.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
 namespace {
 
 eng::Vec2 below(eng::Vec2 p) { return {p.x, p.y - 50}; }
-
-// After `delay` seconds, on `node`: `then`.
-void later(eng::Node* node, float delay, std::function<void()> then) {
-    node->runAction(
-        eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::CallFunc::create(std::move(then)).get()}).get());
-}
 
 }  // namespace
 
@@ -67,7 +62,7 @@ void TeaParty::layDown(eng::Sprite* sprite, eng::Vec2 on) {
 
 void TeaParty::fill(eng::Sprite* mark) {
     mark->setOpacity(151);
-    later(mark, 0.5f, [this, mark] {
+    timing::after(mark, 0.5f, [this, mark] {
         mark->setOpacity(255);
         PlayParticle(mark);
     });
@@ -88,7 +83,7 @@ void TeaParty::dropTraySaucer() {
                 .get());
         --topSaucer_;
         settingShow();
-        play("Plates Put.mp3");
+        playEffect("Plates Put.mp3");
         for (int m = 1; m <= 3; ++m) {
             if (saucerMarks_[static_cast<size_t>(m)]->getOpacity() == 150) {
                 hintNextSaucer();
@@ -110,7 +105,7 @@ void TeaParty::dropTrayCup() {
         layDown(cup, cupMarkPlace_[static_cast<size_t>(j)]);
         stopCupMark(j);
         mark->setOpacity(151);
-        play("Plates Put.mp3");
+        playEffect("Plates Put.mp3");
         settingShow();
         bool allAbove = true;
         for (int m = 1; m <= 3; ++m) allAbove = allAbove && cupMarks_[static_cast<size_t>(m)]->getOpacity() > 150;
@@ -118,7 +113,7 @@ void TeaParty::dropTrayCup() {
             jugEnabled_ = true;
             hintFromTo(jug_->getPosition(), jugMark_->getPosition());
         }
-        later(mark, 0.5f, [this, mark] {
+        timing::after(mark, 0.5f, [this, mark] {
             mark->setOpacity(255);
             PlayParticle(mark);
         });
@@ -140,7 +135,7 @@ void TeaParty::dropJug() {
     jugMark_->setOpacity(151);
     layDown(jug_.get(), jugMark_->getPosition());
     eng::Sprite* mark = jugMark_.get();
-    later(mark, 0.5f, [this, mark] {
+    timing::after(mark, 0.5f, [this, mark] {
         mark->setOpacity(255);
         PlayParticle(mark);
     });
@@ -164,8 +159,8 @@ void TeaParty::dropTeaCup() {
             completion_->resetSystem();
         }
         fillProgress();
-        play("put sound.mp3");
-        play("particle 2.mp3");
+        playEffect("put sound.mp3");
+        playEffect("particle 2.mp3");
         if (hint_) hint_->HideHint();
         settingShow();
         hintNextTeaCup();
@@ -192,8 +187,8 @@ void TeaParty::dropCakePiece() {
         slice->stopAllActions();
         slice->setVisible(true);
         slice->setOpacity(1);
-        play("put sound.mp3");
-        slice->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::FadeTo::create(0, 255).get()}).get());
+        playEffect("put sound.mp3");
+        timing::after(slice, 0.5f, [slice] { slice->setOpacity(255); });
         piece->setOpacity(254);
         piece->runAction(eng::Sequence::create({eng::MoveTo::create(0.5f, mark->getPosition()).get(), eng::Hide::create().get(),
                                                 eng::CallFuncN::create([this](eng::Node* n) { PlayParticle(n); }).get()})
@@ -225,8 +220,8 @@ void TeaParty::dropCakeSaucer() {
             completion_->resetSystem();
         }
         fillProgress();
-        play("particle 2.mp3");
-        play("put sound.mp3");
+        playEffect("particle 2.mp3");
+        playEffect("put sound.mp3");
         hintNextCakeSaucer();
         bool saucersLeft = false, girlWaiting = false;
         for (int m = 1; m <= 3; ++m) {
@@ -248,10 +243,10 @@ void TeaParty::dropClearing() {
     if (!carried->getBoundingBox().intersectsRect(spot->getBoundingBox())) return;
     leaveHand();
     spot->stopAllActions();
-    play("Plates Put.mp3");
+    playEffect("Plates Put.mp3");
     spot->setVisible(true);
     spot->setOpacity(1);
-    spot->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f).get(), eng::FadeTo::create(0, 255).get()}).get());
+    timing::after(spot, 0.5f, [spot] { spot->setOpacity(255); });
     settingShow();
     carried->runAction(eng::Sequence::create({eng::MoveTo::create(0.5f, spot->getPosition()).get(), eng::Hide::create().get(),
                                               eng::CallFuncN::create([this](eng::Node* n) { PlayParticle(n); }).get()})

@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/levels/tea_party/TeaParty.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/Timing.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
 
 namespace {
@@ -36,7 +37,7 @@ void TeaParty::releaseItem() {
             settingShow();
             break;
         case Item::Jug:
-            jugShadow_->runAction(eng::Sequence::create({eng::DelayTime::create(1).get(), eng::Show::create().get()}).get());
+            timing::showAfter(jugShadow_.get(), 1);
             home_ = layout::point(kJugHome.x, kJugHome.y);
             goHome(jug_.get(), true, 25);
             hintFromTo(home_, jugMark_->getPosition());
@@ -83,7 +84,7 @@ void TeaParty::releaseItem() {
                                                       eng::Hide::create().get()})
                                    .get());
             SkeletonSprite* held = clearingGirlSprite(i);
-            held->runAction(eng::Sequence::create({eng::DelayTime::create(1).get(), eng::Show::create().get()}).get());
+            timing::showAfter(held, 1);
             hintFromTo(below(clearingPlaceInLayer(i)), below(clearingSpot(i)->getPosition()));
             break;
         }

@@ -61,8 +61,8 @@ bool SkeletonSprite::ExcludedAnimationInList(const std::string& animationName) {
 }
 
 eng::SkeletonAnimation* SkeletonSprite::liveSkeleton() const {
-    // The skeleton is only known to be alive while it still holds the sprite as its child.
-    return skeleton_ && getParent() == skeleton_ ? skeleton_ : nullptr;
+    eng::SkeletonAnimation* skeleton = skeleton_.get();
+    return skeleton && getParent() == skeleton ? skeleton : nullptr;
 }
 
 void SkeletonSprite::update(float) {

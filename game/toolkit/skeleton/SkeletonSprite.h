@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 
 namespace eng {
@@ -47,7 +48,8 @@ public:
     // does not have logs "Invalid Animation Name" and is not added.
     bool ExcludedAnimationInList(const std::string& animationName);
 
-    eng::Bone* GetBone() const { return bone_; }
+    // Null once the skeleton is gone: the bone belongs to it.
+    eng::Bone* GetBone() const { return skeleton_ ? bone_ : nullptr; }
     const std::optional<std::string>& boneName() const { return boneName_; }
 
     void update(float dt) override;
@@ -56,7 +58,7 @@ private:
     // The skeleton it rides on, or null once it no longer is the sprite's parent.
     eng::SkeletonAnimation* liveSkeleton() const;
 
-    eng::SkeletonAnimation* skeleton_ = nullptr;  // not owned: the parent
+    eng::WeakPtr<eng::SkeletonAnimation> skeleton_;  // the parent it was made on
     std::optional<std::string> boneName_;
     eng::Vec2 offset_;
     float offsetRotation_ = 0;
