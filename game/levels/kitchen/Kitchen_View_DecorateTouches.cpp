@@ -1,16 +1,14 @@
 // Kitchen_View_Decorate: the touches, the thing buttons and the photo.
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/core/Touch.h"
-#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/kitchen/Kitchen_View_Decorate.h"
-#include "game/menus/CameraView.h"
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/PagedColumn.h"
 #include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/PhotoStep.h"
 #include "game/toolkit/PlacedCopies.h"
 
 namespace {
@@ -55,31 +53,22 @@ void Kitchen_View_Decorate::takePhoto() {
     camera_->setOpacity(kCameraUsed);
     playEffect("tap button.mp3");
 
-    setControlsVisible(false);
-    copies_->deleteButton()->setVisible(false);
+    // The photo shows the box alone: the share's hidden set, the sparkles too.
     if (particles_) particles_->setVisible(false);
-    eng::Node* frame = panel_ ? static_cast<eng::Node*>(panel_->progressFrame()) : nullptr;
-    eng::Node* fill = panel_ ? static_cast<eng::Node*>(panel_->progressFill()) : nullptr;
-    settingHide();
-    if (frame) frame->setVisible(false);
-    if (fill) fill->setVisible(false);
-
-    eng::RefPtr<CameraView> view = CameraView::create();
-    if (view) {
-        addChild(view.get(), kCameraOverlayZ);
-        view->TakePhoto();
+    PhotoStep::Setup photo;
+    photo.scene = this;
+    photo.z = kCameraOverlayZ;
+    photo.panel = panel_.get();
+    photo.controls = this;
+    photo.options = {.photoStrip = false, .closeButton = false};
+    if (PhotoStep::take(photo)) {
         photoTaken_ = true;
     } else {
-        eng::log::error("Kitchen_View_Decorate: the camera overlay could not be built; no photo");
         camera_->setOpacity(kCameraReady);
     }
-
-    setControlsVisible(true);
-    copies_->deleteButton()->setVisible(true);
     if (particles_) particles_->setVisible(true);
+    // No close button hands this scene back: the panel comes back at once.
     settingShow();
-    if (frame) frame->setVisible(true);
-    if (fill) fill->setVisible(true);
     if (panel_) panel_->NextButton_Highlight();
 }
 

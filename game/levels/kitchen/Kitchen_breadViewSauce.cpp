@@ -61,6 +61,8 @@ void Kitchen_breadView::pepperSlice(int k) {
                            .get());
     eng::Sprite* garnish = garnish_[row.garnish].get();
     const eng::Vec2 before = garnish->getPosition();
+    // Drawn over the toppings placed before it, as the canvas draws it.
+    reorderChild(garnish, 1);
     garnish->runAction(eng::Sequence::create({eng::DelayTime::create(1.3f).get(), eng::Show::create().get(),
                                               eng::MoveTo::create(0, at(row.garnishTo)).get()})
                            .get());
