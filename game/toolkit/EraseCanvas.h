@@ -19,7 +19,9 @@
 // Points are in the space of the canvas's parent; the brush is placed there and drawn with its
 // own transform only, so a texel of the canvas is a point of the parent measured from the
 // canvas's lower-left corner's origin (a canvas centred on the design area maps 1:1).
-// Several canvases may share one brush.
+// Several canvases may share one brush. The brush stays where the last stamp fell (the
+// finger plus the offset in the both-ends form), so what follows it (a glitter, a box test
+// against the marks) is placed from brush()->getPosition() after the stroke.
 #include <initializer_list>
 #include <string>
 
