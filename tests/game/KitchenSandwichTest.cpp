@@ -8,6 +8,10 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/kitchen/Kitchen_breadView.h"
+#include "engine/core/Director.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "game/toolkit/CoverageMarks.h"
@@ -375,6 +379,41 @@ TEST_F(KitchenSandwichTest, TheBackKeyReturnsToTheLevelScreen) {
     h.back();
     h.advance(1.2);
     EXPECT_EQ(running(), "LevelScreen");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitchenSandwichTallScreen, TheLayerNarrowsAndThePanelWidensWhileLeavesStillFollowTheFinger) {
+    eng::Harness h{shelltest::options({1136, 640})};
+    ASSERT_TRUE(h.launch());
+    h.advance(3);
+    eng::RefPtr<eng::Scene> scene = Kitchen_breadView::scene();
+    ASSERT_TRUE(scene);
+    eng::Director::get().runWithScene(scene.get());
+    h.frame();
+    h.frame();
+    auto* v = dynamic_cast<Kitchen_breadView*>(h.mainLayer());
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(isIphone5);
+    EXPECT_FLOAT_EQ(v->getScaleX(), 0.8f);
+    EXPECT_FLOAT_EQ(v->getPositionX(), static_cast<float>(I5_Width));
+    ASSERT_NE(v->panel(), nullptr);
+    EXPECT_FLOAT_EQ(v->panel()->getPositionX(), -64);
+    EXPECT_FLOAT_EQ(v->panel()->getScaleX(), 1.2f);
+    EXPECT_FLOAT_EQ(v->panel()->nextButton()->getPositionX(), 34);
+    // A finger on leaf 1 where it shows picks it, and the leaf rides 50 above the finger.
+    eng::Sprite* leaf = v->piece(K::Lettuce, 0);
+    const eng::Vec2 onScreen = v->convertToWorldSpace(leaf->getPosition() + eng::Vec2{0, 50});
+    h.down(onScreen);
+    h.frame();
+    ASSERT_TRUE(v->dragging(K::Lettuce));
+    const eng::Vec2 to = v->convertToWorldSpace({600, 600});
+    h.move(to);
+    h.frame();
+    EXPECT_NEAR(leaf->getPositionX(), 600, 0.5);
+    EXPECT_NEAR(leaf->getPositionY(), 650, 0.5);
 }
 
 }  // namespace
