@@ -3,6 +3,7 @@
 // hand-over to the lunch box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/ParticleSystem.h"
@@ -14,7 +15,9 @@
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/render/Texture.h"
 #include "game/toolkit/CoverageMarks.h"
+#include "game/toolkit/EraseCanvas.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/SoundGate.h"
 #include "tests/game/KitchenSandwichTestKit.h"
@@ -269,6 +272,37 @@ TEST_F(KitchenSauceTest, TheSauceStepEndsOnTheFirstMoveAfterTheLastMarkerThatCov
     h.advance(2.1);
     EXPECT_TRUE(v->isTouchEnabled());
     EXPECT_EQ(v->bottle()->getPosition(), K::kPark);
+}
+
+// The canvas's alpha at a design point (its rows run top down).
+int alphaAt(EraseCanvas* canvas, int x, int y) {
+    const eng::Image img = canvas->newImage();
+    const int row = img.height - 1 - y;
+    if (x < 0 || y < 0 || x >= img.width || row < 0) return -1;
+    return static_cast<int>(img.pixels[size_t(row) * size_t(img.width) + size_t(x)] >> 24);
+}
+
+TEST_F(KitchenSauceTest, TheCanvasHoldsTheSandwichUntilTheNozzleErasesItAndIsClearedAtTheEnd) {
+    ASSERT_EQ(v->canvasDrawings(), 1);
+    // The sandwich is drawn over both slices, the table beside them is left clear.
+    EXPECT_EQ(alphaAt(v->canvas(), 187, 180), 255);
+    EXPECT_EQ(alphaAt(v->canvas(), 449, 240), 255);
+    EXPECT_EQ(alphaAt(v->canvas(), 700, 650), 0);
+    h.down(K::kBottleRest);
+    h.frame();
+    h.move(sauceFinger({150, 180}));
+    h.frame();
+    h.move(sauceFinger({200, 180}));
+    h.frame();
+    // Erased along the whole path, 120 left of the finger.
+    for (int x = 150; x <= 200; x += 10) EXPECT_EQ(alphaAt(v->canvas(), x, 180), 0) << x;
+    EXPECT_EQ(alphaAt(v->canvas(), 449, 240), 255);
+    h.up(sauceFinger({200, 180}));
+    h.frame();
+    squeezeAll();
+    ASSERT_TRUE(v->sauceFinished());
+    const eng::Image cleared = v->canvas()->newImage();
+    EXPECT_TRUE(std::all_of(cleared.pixels.begin(), cleared.pixels.end(), [](uint32_t p) { return (p >> 24) == 0; }));
 }
 
 TEST_F(KitchenSauceTest, AMoveThatDoesNotTravelStampsOnceAtTheFingerPlusTheOffset) {
