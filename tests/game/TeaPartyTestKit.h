@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/tea_party/TeaParty.h"
+#include "game/levels/tea_party/TeaPartyZoomView.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
@@ -73,10 +74,52 @@ struct PartyFixture : ::testing::Test {
         for (int i = 1; i <= 3; ++i) carry(v->trayCup(i)->getPosition(), v->cupMarkPlace(i));
         h.advance(1);
     }
-    // Stage 3; the close-up is skipped while it cannot be made, so the tea is served at once.
+    // The close-up of kind T lying open on the party, or null.
+    template <class T>
+    T* closeUp() const {
+        for (const auto& child : v->getChildren())
+            if (auto* c = dynamic_cast<T*>(child.get())) return c;
+        return nullptr;
+    }
+    static eng::Vec2 centre(eng::Node* n) {
+        const eng::Rect box = n->getBoundingBox();
+        return {box.midX(), box.midY()};
+    }
+
+    // The tea close-up played through: the kettle over each cup with its spout marker (250 left
+    // of and 90 below the finger) on the tea, then the spoon's corner on each tea.
+    void pourCup(TeaPartyZoomView* z, int i) {
+        const eng::Vec2 tea = centre(z->sideTea(i));
+        down(centre(z->kettle()));
+        moveTo({tea.x + 250, tea.y + 90});
+        up({tea.x + 250, tea.y + 90});
+    }
+    void stirCup(TeaPartyZoomView* z, int i) {
+        down(centre(z->spoon()));
+        moveTo(centre(z->topTea(i)));
+        up(centre(z->topTea(i)));
+    }
+    void playZoom() {
+        TeaPartyZoomView* z = closeUp<TeaPartyZoomView>();
+        ASSERT_NE(z, nullptr) << "the tea close-up is not open";
+        for (int i = 1; i <= 3; ++i) {
+            pourCup(z, i);
+            h.advance(3);
+        }
+        h.advance(0.5);
+        ASSERT_EQ(z->part(), TeaPartyZoomView::Part::Stirring);
+        for (int i = 1; i <= 3; ++i) {
+            stirCup(z, i);
+            h.advance(2.2);
+        }
+        h.advance(1);
+        ASSERT_EQ(closeUp<TeaPartyZoomView>(), nullptr) << "the tea close-up did not leave";
+    }
+    // Stage 3 with its close-up played through.
     void placeJug() {
         carry(v->jug()->getPosition(), v->jugMark()->getPosition());
         h.advance(1.2);
+        playZoom();
     }
     // Stage 4: tea cup i to girl i.
     void serveTea() {

@@ -2,10 +2,11 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/levels/tea_party/TeaPartyZoomView.h"
 
 namespace teaparty {
 
-eng::RefPtr<eng::Layer> makeZoomView() { return nullptr; }
+eng::RefPtr<eng::Layer> makeZoomView() { return TeaPartyZoomView::create(); }
 eng::RefPtr<eng::Layer> makeDrinkingView() { return nullptr; }
 eng::RefPtr<eng::Layer> makeCakeCuttingView() { return nullptr; }
 eng::RefPtr<eng::Layer> makeCakeEatingView() { return nullptr; }
