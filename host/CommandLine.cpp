@@ -5,22 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/TextParse.h"
+
 namespace pwhost {
 
 namespace {
 
 bool parseWindow(const std::string& v, eng::Size& out) {
     int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    if (!eng::parseDimensions(v, w, h) || w > 16384 || h > 16384) return false;
     out = eng::Size(float(w), float(h));
     return true;
 }
 
 bool parseSeconds(const std::string& v, double& out) {
-    char* end = nullptr;
-    out = std::strtod(v.c_str(), &end);
-    return !v.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
+    return eng::parseNumber(v, out) && std::isfinite(out) && out >= 0;
 }
 
 // Seeds travel through scenario files, whose numbers are doubles: keep them exact.

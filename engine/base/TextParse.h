@@ -35,6 +35,19 @@ bool parseNumber(std::string_view s, T& out) {
     return true;
 }
 
+// "WxH" with two positive whole numbers and nothing else (a window or picture size).
+inline bool parseDimensions(std::string_view s, int& width, int& height) {
+    const size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const std::string_view ws = s.substr(0, x), hs = s.substr(x + 1);
+    if (ws.empty() || hs.empty() || ws.front() == '+' || hs.front() == '+') return false;
+    if (!parseNumber(ws, w) || !parseNumber(hs, h) || w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 // How a base64 text went wrong, for callers that report it.
 enum class Base64Error { None, BadCharacter, AfterPadding, Truncated };
 

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "engine/base/TextParse.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -35,14 +37,15 @@ bool presetStoreValue(SettingsStore& store, const std::string& key, const std::s
         store.setString(key, v.substr(1, v.size() - 2));
         return true;
     }
-    char* end = nullptr;
-    long i = std::strtol(v.c_str(), &end, 10);
-    if (!v.empty() && end && *end == '\0') {
+    long long i = 0;
+    if (parseNumber(v, i)) {
+        // A whole number the store cannot hold is refused, not cut to 32 bits.
+        if (i < INT32_MIN || i > INT32_MAX) return false;
         store.setInt(key, static_cast<int>(i));
         return true;
     }
-    float f = std::strtof(v.c_str(), &end);
-    if (!v.empty() && end && *end == '\0') {
+    float f = 0;
+    if (parseNumber(v, f) && std::isfinite(f)) {
         store.setFloat(key, f);
         return true;
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/TextParse.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -51,10 +52,7 @@ std::vector<std::string> splitScenarioLine(const std::string& line, bool& ok) {
 namespace {
 
 bool number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    return parseNumber(s, out) && std::isfinite(out);
 }
 
 std::string unquote(const std::string& s) {
@@ -187,7 +185,7 @@ bool Run::line(int n, const std::string& text) {
         if (harness_) return fail(n, "'config' must come before 'launch'");
         if (w.size() == 3 && w[1] == "window") {
             int ww = 0, hh = 0;
-            if (std::sscanf(w[2].c_str(), "%dx%d", &ww, &hh) != 2 || ww <= 0 || hh <= 0) return bad();
+            if (!parseDimensions(w[2], ww, hh)) return bad();
             options_.window = Size(float(ww), float(hh));
             return true;
         }

@@ -30,9 +30,11 @@ eng::RefPtr<CameraView> PhotoStep::take(const Setup& setup) {
         view->TakePhoto();
     } else {
         eng::log::error("PhotoStep: the camera overlay could not be built; no photo");
-        if (panel) panel->SettingShow();
     }
 
+    // The snapshot is taken: everything the child uses comes back at once, so the pulsing next
+    // button and the gear stay in reach while the overlay shows.
+    if (panel) panel->SettingShow();
     if (setup.controls) setup.controls->showOverlaysAfterShare();
     if (fill) fill->setVisible(fillWas);
     if (frame) frame->setVisible(frameWas);

@@ -1,8 +1,7 @@
 #pragma once
 // The photo a dress-up or decorate scene takes with its camera button: the scene's own
 // controls and the settings panel's pieces go out of sight, the camera overlay goes on the
-// scene and photographs it at once, and the pieces come back (the panel's buttons stay folded
-// away until the overlay hands the scene back, as its close button does).
+// scene and photographs it at once, and every piece comes back right after the snapshot.
 //
 //   PhotoStep::Setup photo;
 //   photo.scene = this;
@@ -30,6 +29,6 @@ public:
     };
 
     // The overlay, on the scene, with the photo taken; null (logged) without a scene or when
-    // the overlay cannot be built, and then the panel's buttons are shown again.
+    // the overlay cannot be built. Either way the controls and the panel show again on return.
     static eng::RefPtr<CameraView> take(const Setup& setup);
 };

@@ -99,3 +99,23 @@ TEST(TextParse, DegreesToRadians) {
     EXPECT_FLOAT_EQ(degreesToRadians(-45), -0.785398163f);
     EXPECT_EQ(degreesToRadians(0), 0.0f);
 }
+
+TEST(TextParse, Dimensions) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"1024x768", true, 1024, 768}, {"1x1", true, 1, 1},   {"0x768", false, 0, 0},   {"1024x0", false, 0, 0},
+        {"-5x7", false, 0, 0},         {"+5x7", false, 0, 0}, {"1024x768x", false, 0, 0}, {"1024x768 ", false, 0, 0},
+        {"1024*768", false, 0, 0},     {"x768", false, 0, 0}, {"1024x", false, 0, 0},   {"99999999999x1", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int w = -1, h = -1;
+        EXPECT_EQ(parseDimensions(c.text, w, h), c.ok);
+        EXPECT_EQ(w, c.ok ? c.w : -1);
+        EXPECT_EQ(h, c.ok ? c.h : -1);
+    }
+}

@@ -495,14 +495,14 @@ TEST_F(HospitalDressupTest, CameraButtonAnswersOnlyAtOpacity255) {
         EXPECT_EQ(overlay->getLocalZOrder(), 201);
         EXPECT_EQ(camera->getOpacity(), 254);
         EXPECT_TRUE(isCameraOpen);
-        // The panel (z 1000) would cover the overlay: its buttons wait for the close button,
-        // while the progress bar is shown again.
-        if (SettingPanel* panel = scene->panel.get()) {
-            EXPECT_FALSE(panel->gearButton()->isVisible());
-            EXPECT_FALSE(panel->nextButton()->isVisible());
-            EXPECT_TRUE(panel->progressFill()->isVisible());
-            EXPECT_TRUE(panel->progressFrame()->isVisible());
-        }
+        // The snapshot is taken: the panel's buttons and bar are back at once, so the gear and
+        // the next button stay in reach over the overlay.
+        SettingPanel* panel = scene->panel.get();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->gearButton()->isVisible());
+        EXPECT_TRUE(panel->nextButton()->isVisible());
+        EXPECT_TRUE(panel->progressFill()->isVisible());
+        EXPECT_TRUE(panel->progressFrame()->isVisible());
         // While it is open the scene starts nothing.
         h.tap(onScreen(d().item(1, 1)));
         EXPECT_EQ(d().categoriesCounted(), 0);

@@ -147,7 +147,7 @@ TEST_F(ToolkitPhotoStep, TakesThePhotoWithoutTheControls) {
     EXPECT_TRUE(scene->control->isVisible());
     EXPECT_TRUE(panel->progressFrame()->isVisible());
     EXPECT_TRUE(panel->progressFill()->isVisible());
-    EXPECT_FALSE(panel->gearButton()->isVisible());
+    EXPECT_TRUE(panel->gearButton()->isVisible()) << "shown again right after the snapshot";
 
     const eng::Image snapshot = load(CameraView::kSnapshotFile);
     ASSERT_EQ(snapshot.width, 1024);

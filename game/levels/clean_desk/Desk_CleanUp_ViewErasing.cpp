@@ -5,7 +5,7 @@
 // Still to come here, with the erase-to-reveal canvas of the toolkit: what Visit_Render draws
 // into the three canvases (and which check marks it places for each task), the stroke that
 // stamps the brush along the finger's path, the coverage count over the check marks, the rub
-// sound's test per task, and the sponge, shower and towel working on the foam bubbles, the
+// sound's test per task (its gate is rubGate_ with CHeck_Paint_Sound below), and the sponge, shower and towel working on the foam bubbles, the
 // water drops and the stains. Those steps go into Visit_Render() and the end of rubMoved();
 // each task ends through its *_Done() operation below, which is already complete.
 #include "engine/actions/Actions.h"
