@@ -154,8 +154,11 @@ TEST_F(PartyFixture, ServingTriesTheGirlsInOrderAndTheFirstMatchWins) {
     carry(v->cupMarkPlace(2), v->girlCupInLayer(1));
     carry(v->cupMarkPlace(3), v->girlCupInLayer(3));
     EXPECT_TRUE(teaPourLoad);
-    // Drinking and cutting cannot be made yet: both are skipped and the slices come next.
+    // A second later the drinking close-up opens; once it has been played through the cake
+    // has been cut and the slices come next.
     h.advance(1.1);
+    ASSERT_NE(closeUp<Drinking_CoffieView>(), nullptr);
+    playDrinking();
     EXPECT_FALSE(teaPourLoad);
     EXPECT_TRUE(v->cakeCut());
     EXPECT_FALSE(v->wholeCake()->isVisible());

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/levels/tea_party/Drinking_CoffieView.h"
 #include "game/levels/tea_party/TeaParty.h"
 #include "game/levels/tea_party/TeaPartyZoomView.h"
 #include "game/shell/Globals.h"
@@ -121,10 +122,25 @@ struct PartyFixture : ::testing::Test {
         h.advance(1.2);
         playZoom();
     }
-    // Stage 4: tea cup i to girl i.
+    // The drinking close-up played through: once the cups have slid in, a tap on each.
+    void tap(eng::Vec2 p) {
+        down(p);
+        up(p);
+    }
+    void playDrinking() {
+        Drinking_CoffieView* d = closeUp<Drinking_CoffieView>();
+        ASSERT_NE(d, nullptr) << "the drinking close-up is not open";
+        h.advance(3.1);
+        tap(centre(d->cup(0)));
+        tap(centre(d->cup(1)));
+        h.advance(6.2);
+        ASSERT_EQ(closeUp<Drinking_CoffieView>(), nullptr) << "the drinking close-up did not leave";
+    }
+    // Stage 4: tea cup i to girl i, and the drinking close-up played through.
     void serveTea() {
         for (int i = 1; i <= 3; ++i) carry(v->cupMarkPlace(i), v->girlCupInLayer(i));
         h.advance(1.2);
+        playDrinking();
     }
     // Stage 5: piece i onto saucer mark i.
     void laySlices() {

@@ -28,6 +28,12 @@ protected:
     // The screen offset, the analytics name and the host's home-screen popup switched off
     // while no main screen shows.
     void finishCloseUp();
+    // The garden behind the drinking and eating close-ups: sky, lawn, its front edge, the
+    // school and the two trees.
+    void buildGarden();
+    // One cheering voice picked at random: r mod 6 gives "WOW", "FANTASTIC", "SUPER",
+    // "THAT'S GREAT", "YOU DOING FINE WELL DONE" or "SUPER JOB".
+    void playRandomVocal();
     // Clears teaPourLoad, tells the party (when there is one) through `report`, and leaves.
     void reportAndLeave(const std::function<void(TeaParty&)>& report);
 };
