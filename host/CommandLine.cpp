@@ -64,8 +64,8 @@ const char* CommandLine::usage() {
            "  -h, --help             show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"
-           "Keys in the window: Escape or Backspace is the back key, F11 or Alt+Enter toggles\n"
-           "fullscreen, F12 saves a screenshot into the data folder, Ctrl+Q quits.\n";
+           "In the window the left mouse button is a finger (Ctrl or the right button adds a\n"
+           "mirrored second one), Escape or Backspace is the back key, F2 toggles a banner.\n";
 }
 
 const char* CommandLine::version_text() {
