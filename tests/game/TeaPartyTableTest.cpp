@@ -159,6 +159,7 @@ TEST_F(PartyFixture, ServingTriesTheGirlsInOrderAndTheFirstMatchWins) {
     h.advance(1.1);
     ASSERT_NE(closeUp<Drinking_CoffieView>(), nullptr);
     playDrinking();
+    playCutting();
     EXPECT_FALSE(teaPourLoad);
     EXPECT_TRUE(v->cakeCut());
     EXPECT_FALSE(v->wholeCake()->isVisible());
