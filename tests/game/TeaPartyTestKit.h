@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/tea_party/CakeCuttingView.h"
+#include "game/levels/tea_party/CakeEatingView.h"
 #include "game/levels/tea_party/Drinking_CoffieView.h"
 #include "game/levels/tea_party/TeaParty.h"
 #include "game/menus/Reward_screen.h"
@@ -173,9 +174,34 @@ struct PartyFixture : ::testing::Test {
         h.advance(1);
     }
     // Stage 6: cake saucer i to girl i.
+    // The eating close-up: the spoon's tip works 100 left of and 100 below the finger.
+    static eng::Vec2 fingerOver(eng::Sprite* target) {
+        const eng::Vec2 c = centre(target);
+        return {c.x + 100, c.y + 100};
+    }
+    void feedBite(CakeEatingView* e) {
+        down(centre(e->spoon()));
+        moveTo(fingerOver(e->cakeArea()));
+        moveTo(fingerOver(e->mouth()));
+        up(fingerOver(e->mouth()));
+    }
+    void playEating() {
+        CakeEatingView* e = closeUp<CakeEatingView>();
+        ASSERT_NE(e, nullptr) << "the eating close-up is not open";
+        h.advance(3.1);  // the spoon has come in
+        for (int n = 1; n <= CakeEatingView::kBites; ++n) {
+            closeReward();
+            feedBite(e);
+            h.advance(2.1);
+        }
+        h.advance(1);
+        ASSERT_EQ(closeUp<CakeEatingView>(), nullptr) << "the eating close-up did not leave";
+    }
+    // Stage 6: cake saucer i to girl i, and the eating close-up played through.
     void serveCake() {
         for (int i = 1; i <= 3; ++i) carry(v->saucerMarkPlace(i), v->girlPlateInLayer(i));
         h.advance(1.2);
+        playEating();
     }
     void upToClearing() {
         laySaucers();
