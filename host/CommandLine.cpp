@@ -42,6 +42,7 @@ bool parseLanguage(const std::string& v) {
 const char* CommandLine::usage() {
     return "usage: pemblewick [OPTION]...                            play in a window\n"
            "       pemblewick --headless --script FILE [OPTION]...   play a scenario file headless\n"
+           "       pemblewick --tour DIR                             screenshots of the whole game\n"
            "       pemblewick --check-assets DIR                     list what the pack in DIR lacks\n"
            "\n"
            "  --window WxH           window size in pixels (default 1024x768); the game reads the\n"
@@ -60,6 +61,8 @@ const char* CommandLine::usage() {
            "                         current folder)\n"
            "  --check-assets DIR     list every asset of the manifest missing or unreadable in DIR;\n"
            "                         exit 1 when any is\n"
+           "  --tour DIR             play every level headless and leave a screenshot of each\n"
+           "                         step in DIR, with contact_sheet.png and index.html\n"
            "  --verbose              log everything, debug lines included\n"
            "  -h, --help             show this help and exit\n"
            "  --version              show the version and exit\n"
@@ -99,6 +102,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         std::string v;
         if (a == "--headless") c.headless = true;
         else if (a == "--check-assets") { if (!value(c.checkAssetsDir, "DIR")) return std::nullopt; }
+        else if (a == "--tour") { if (!value(c.tourDir, "DIR")) return std::nullopt; }
         else if (a == "--verbose") c.verbose = true;
         else if (a == "--script") { if (!value(c.script, "FILE")) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir, "DIR")) return std::nullopt; }
@@ -147,6 +151,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     if (!c.checkAssetsDir.empty()) return c;
+    if (!c.tourDir.empty() && (c.headless || !c.script.empty() || !c.recordFile.empty() || c.shotAt)) {
+        error = "--tour DIR plays its own scenarios: give it alone (with --assets DIR at most)";
+        return std::nullopt;
+    }
+    if (!c.tourDir.empty()) return c;
     if (c.headless && c.script.empty()) {
         error = "--headless needs --script FILE";
         return std::nullopt;

@@ -13,6 +13,7 @@ struct CommandLine {
     bool help = false;     // --help, -h: the usage on stdout, nothing else
     bool version = false;  // --version
     std::string checkAssetsDir;  // --check-assets DIR: list what the pack in DIR lacks
+    std::string tourDir;         // --tour DIR: every level played headless, its shots in DIR
     bool headless = false;
     bool verbose = false;
     std::string script;

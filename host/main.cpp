@@ -12,10 +12,14 @@
 #include "host/CommandLine.h"
 #include "host/StartChecks.h"
 #include "host/headless/HeadlessRun.h"
+#include "host/tour/TourRun.h"
 #ifdef PW_DESKTOP
 #include "host/desktop/DesktopRun.h"
 #endif
 
+#ifndef PW_SCENARIO_DIR
+#define PW_SCENARIO_DIR "tests/scenarios"
+#endif
 #ifndef PW_INSTALLED_ASSETS
 #define PW_INSTALLED_ASSETS ""
 #endif
@@ -63,6 +67,10 @@ int main(int argc, char** argv) {
     }
     cl->binaryPath = binaryDir.empty() ? std::string(argv[0]) : binaryDir + "/pemblewick";
 
+    if (!cl->tourDir.empty()) {
+        eng::log::setMinLevel(cl->verbose ? eng::LogLevel::Debug : eng::LogLevel::Warn);
+        return pwhost::runTour(*cl, PW_SCENARIO_DIR, [] { return pemblewickHooks(); });
+    }
     eng::GameHooks hooks = pemblewickHooks();
     if (cl->headless) {
         eng::log::setMinLevel(cl->verbose ? eng::LogLevel::Debug : eng::LogLevel::Warn);
