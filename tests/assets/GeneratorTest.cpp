@@ -222,3 +222,29 @@ TEST(ProcessPool, ReportsMissingProgramsAndFailures) {
     EXPECT_NE(std::find(failed.begin(), failed.end(), "absent"), failed.end());
     EXPECT_NE(std::find(failed.begin(), failed.end(), "fails"), failed.end());
 }
+
+TEST(AssetCheck, AnEmptyOrPartialFolderListsEveryFileTheReferencePackHas) {
+    Workspace w;
+    w.manifest("picture \"a.png\" size=20x20\npicture \"b c.png\" size=20x20\nskeleton \"s\" figure=bird height=100 anims=Fly\n");
+    ASSERT_EQ(w.generate(), 0);
+    testsupport::TempDir art("pw-art");
+    ASSERT_TRUE(art.ok());
+    auto names = [](const std::vector<AssetProblem>& problems) {
+        std::vector<std::string> out;
+        for (const AssetProblem& p : problems) {
+            EXPECT_TRUE(p.missing) << p.name;
+            out.push_back(p.name);
+        }
+        return out;
+    };
+    const std::string reference = w.out("manifest.txt");
+    EXPECT_EQ(names(findAssetProblems(art.path().string(), reference)),
+              (std::vector<std::string>{"manifest.txt", "a.png", "b c.png", "s.json", "s.atlas", "s_page.png"}));
+    // Without a reference only the manifest itself can be named.
+    EXPECT_EQ(names(findAssetProblems(art.path().string())), std::vector<std::string>{"manifest.txt"});
+
+    fs::copy_file(w.out("a.png"), art.path() / "a.png");
+    fs::copy_file(w.out("s.json"), art.path() / "s.json");
+    EXPECT_EQ(names(findAssetProblems(art.path().string(), reference)),
+              (std::vector<std::string>{"manifest.txt", "b c.png", "s.atlas", "s_page.png"}));
+}
