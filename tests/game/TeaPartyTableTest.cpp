@@ -252,13 +252,13 @@ TEST_F(PartyFixture, TheClearedTableEndsTheParty) {
     for (int k = 1; k <= 7; ++k) clearItem(k);
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(clearingSpot(k)->getOpacity(), 255) << k;
     EXPECT_TRUE(v->skippedViews().empty()) << "every close-up opened";
-    h.advance(1.5);
-    // The ending cannot be made yet: the party stays and offers the next level.
-    ASSERT_EQ(v->skippedViews().back(), "TeaPartyEnding");
-    EXPECT_EQ(h.sceneName(), "TeaParty");
     // A star for each saucer, cup, the jug, each girl's tea, each slice, each girl's cake and
     // each thing cleared.
     EXPECT_EQ(v->fillProgressCalls(), 23);
+    h.advance(1.5);
+    // The ending replaces the party.
+    EXPECT_TRUE(v->skippedViews().empty());
+    EXPECT_EQ(h.sceneName(), "TeaPartyEnding");
 }
 
 TEST_F(PartyFixture, AfterLeavingThroughThePanelDuringACloseUpTheNextPartyTakesPicks) {
