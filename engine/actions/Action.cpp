@@ -1,10 +1,14 @@
 #include "engine/actions/Action.h"
 
+#include "engine/scene/Node.h"
+
 namespace eng {
 
 // Durations that come out of float sums (60 frames of 1/60 s) land a hair short of the
 // nominal length; this slack lets them finish on the frame a person would expect.
 static constexpr double kTimeSlack = 1e-6;
+
+void Action::startWithTarget(Node* target) { target_ = target; }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

@@ -12,8 +12,8 @@ class Node;
 // (stopAllActions, cleanup), exactly once either way.
 class Action : public Ref {
 public:
-    virtual void startWithTarget(Node* target) { target_ = target; }
-    virtual void stop() { target_ = nullptr; }
+    virtual void startWithTarget(Node* target);
+    virtual void stop() { target_.reset(); }
     virtual void step(float dt) = 0;
     // Progress 0..1 (eases may pass values outside that range).
     virtual void update(double t) { (void)t; }
@@ -22,12 +22,13 @@ public:
     // Only actions with a natural reverse have one; the rest return null.
     virtual RefPtr<Action> reverse() const { return nullptr; }
 
-    Node* getTarget() const { return target_; }
+    Node* getTarget() const { return target_.get(); }
     int getTag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
 protected:
-    Node* target_ = nullptr;
+    // Reads null once the node is gone, so an action kept past its node never reaches it.
+    WeakPtr<Node> target_;
     int tag_ = -1;
 };
 

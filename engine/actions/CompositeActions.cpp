@@ -56,7 +56,7 @@ void Sequence::update(double t) {
         if (!finish && now < start) break;  // eased time fell back: wait
         if (!currentStarted_) {
             currentStarted_ = true;
-            step->startWithTarget(target_);
+            step->startWithTarget(target_.get());
             if (stopped_) return;
         }
         if (!finish) {
@@ -189,20 +189,20 @@ void Repeat::update(double t) {
     else if (len <= 0) target = std::min<uint64_t>(done_ + 1, times_);
     else target = std::min<uint64_t>(static_cast<uint64_t>(std::floor(t * duration_ / len + kSlack)), times_);
     while (done_ < target && !stopped_) {
-        if (!innerStarted_) inner_->startWithTarget(target_), innerStarted_ = true;
+        if (!innerStarted_) inner_->startWithTarget(target_.get()), innerStarted_ = true;
         inner_->update(1.0);
         if (stopped_) return;
         inner_->stop();
         innerStarted_ = false;
         ++done_;
         if (done_ < times_ && !stopped_) {
-            inner_->startWithTarget(target_);
+            inner_->startWithTarget(target_.get());
             innerStarted_ = true;
         }
     }
     if (done_ < times_ && len > 0 && !stopped_) {
         double within = t * duration_ - double(done_) * len;
-        if (!innerStarted_) inner_->startWithTarget(target_), innerStarted_ = true;
+        if (!innerStarted_) inner_->startWithTarget(target_.get()), innerStarted_ = true;
         inner_->update(std::clamp(within / len, 0.0, 1.0));
     }
 }
@@ -234,7 +234,7 @@ void RepeatForever::startWithTarget(Node* t) {
 
 void RepeatForever::step(float dt) {
     if (!inner_ || !target_) return;
-    Node* target = target_;
+    Node* target = target_.get();
     inner_->step(dt);
     if (target_ && inner_->isDone()) {
         double carry = inner_->getElapsed() - inner_->getDuration();

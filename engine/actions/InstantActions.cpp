@@ -44,7 +44,7 @@ RefPtr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
 void CallFuncN::update(double) {
     if (!fn_ || !target_) return;
     RefPtr<Action> keep(this);
-    RefPtr<Node> node(target_);
+    RefPtr<Node> node = target_.lock();
     auto fn = fn_;
     fn(node.get());
 }

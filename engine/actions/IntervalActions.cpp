@@ -250,7 +250,7 @@ void Animate::startWithTarget(Node* t) {
 }
 
 void Animate::update(double t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    auto* sprite = dynamic_cast<Sprite*>(target_.get());
     if (!sprite || frames_.empty()) return;
     size_t n = frames_.size();
     double pos = t * double(n) * loops_;
@@ -272,7 +272,7 @@ RefPtr<ProgressFromTo> ProgressFromTo::create(float d, float from, float to) {
 }
 
 void ProgressFromTo::update(double t) {
-    if (auto* p = dynamic_cast<ProgressTimer*>(target_)) p->setPercentage(float(from_ + (to_ - from_) * t));
+    if (auto* p = dynamic_cast<ProgressTimer*>(target_.get())) p->setPercentage(float(from_ + (to_ - from_) * t));
 }
 
 }  // namespace eng

@@ -141,6 +141,21 @@ TEST(RefPtrTest, OwnersTakeTheOwningPointer) {
     EXPECT_FALSE(action);
 }
 
+// An action kept by its maker past its node's end loses its target instead of reaching the
+// freed node when it is stepped again.
+TEST(RefPtrTest, AnActionKeptPastItsNodeLosesItsTarget) {
+    Harness h{HarnessOptions{}};
+    RefPtr<Action> kept = MoveBy::create(1, {10, 0});
+    {
+        RefPtr<Node> node = Node::create();
+        node->runAction(kept);
+        ASSERT_EQ(kept->getTarget(), node.get());
+    }
+    EXPECT_EQ(kept->getTarget(), nullptr);
+    kept->step(0.5f);
+    EXPECT_EQ(kept->getTarget(), nullptr);
+}
+
 TEST(RefPtrTest, ComparesByTheObjectItPointsAt) {
     RefPtr<Node> a = Node::create();
     RefPtr<Node> alias = a;

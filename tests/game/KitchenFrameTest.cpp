@@ -1,4 +1,4 @@
-// What the Kitchen's first four scenes share: each builds on every screen class with the
+// What the Kitchen's scenes share: each builds on every screen class with the
 // pictures it needs, shifts its layer as its group does on tall screens, and leaves for the
 // level screen by the back key once that is on.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "game/levels/kitchen/Kitchen_View_BreadCollect.h"
 #include "game/levels/kitchen/Kitchen_View_ButterApply.h"
 #include "game/levels/kitchen/Kitchen_View_FruitCollect.h"
+#include "game/levels/kitchen/Kitchen_View_Decorate.h"
 #include "game/levels/kitchen/Kitchen_breadView.h"
 #include "game/levels/kitchen/ToastBreadView.h"
 #include "game/shell/Globals.h"
@@ -24,6 +25,8 @@ struct SceneCase {
     eng::RefPtr<eng::Scene> (*make)();
     // The layer's x on a 1136 x 640 window: the toaster adds I5_Width, the others 44.
     float tallShift;
+    // What the scene writes to Dressup_View (the lunch box is the share's second kind).
+    int32_t dressup = 0;
 };
 
 const SceneCase kScenes[] = {
@@ -31,6 +34,8 @@ const SceneCase kScenes[] = {
     {"Kitchen_View_BreadCollect", &Kitchen_View_BreadCollect::scene, 44},
     {"Kitchen_View_ButterApply", &Kitchen_View_ButterApply::scene, 44},
     {"Kitchen_View_FruitCollect", &Kitchen_View_FruitCollect::scene, 44},
+    {"Kitchen_breadView", &Kitchen_breadView::scene, 44},
+    {"Kitchen_View_Decorate", &Kitchen_View_Decorate::scene, 44, 2},
 };
 
 void runOn(eng::Harness& h, const SceneCase& c) {
@@ -50,7 +55,7 @@ TEST(KitchenFrame, EachSceneBuildsOnBothScreenClassesWithEveryPicture) {
             ASSERT_TRUE(h.launch());
             h.advance(3);
             runOn(h, c);
-            EXPECT_EQ(Dressup_View, 0);
+            EXPECT_EQ(Dressup_View, c.dressup);
             EXPECT_FLOAT_EQ(h.mainLayer()->getPositionX(), window.width == 1136 ? c.tallShift : 0.0f);
             h.advance(1.5);
             EXPECT_TRUE(eng::log::missingAssets().empty())
@@ -75,15 +80,6 @@ TEST(KitchenFrame, TheBackKeyIsOffForThreeSecondsThenLeavesForTheLevelScreen) {
         h.advance(1.2);
         EXPECT_EQ(h.sceneName(), "LevelScreen");
     }
-}
-
-TEST(KitchenFrame, TheSandwichSceneStandsInAndSaysItWasBuilt) {
-    shelltest::LogCapture log;
-    eng::Harness h{shelltest::options()};
-    ASSERT_TRUE(h.launch());
-    h.advance(3);
-    runOn(h, {"Kitchen_breadView", &Kitchen_breadView::scene, 0});
-    EXPECT_TRUE(log.has(Kitchen_breadView::kBuiltLine));
 }
 
 }  // namespace

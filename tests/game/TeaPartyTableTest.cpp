@@ -120,10 +120,13 @@ TEST_F(PartyFixture, WhileACloseUpIsAboutToOpenNothingIsTaken) {
     up(v->leftTree()->getPosition());
     EXPECT_EQ(played("tap button.mp3"), taps);
     EXPECT_EQ(v->leftTree()->getNumberOfRunningActions(), 0u);
-    // The tea close-up cannot be made yet: it is skipped and the serving starts.
+    // A second later the tea close-up opens on top; the flag stays set until it reports.
     h.advance(1.1);
-    ASSERT_EQ(v->skippedViews().size(), 1u);
-    EXPECT_EQ(v->skippedViews()[0], "TeaPartyZoomView");
+    EXPECT_TRUE(v->skippedViews().empty());
+    ASSERT_NE(closeUp<TeaPartyZoomView>(), nullptr);
+    EXPECT_TRUE(teaPourLoad);
+    EXPECT_FALSE(v->teaServed());
+    playZoom();
     EXPECT_FALSE(teaPourLoad);
     EXPECT_TRUE(v->teaServed());
     EXPECT_EQ(played("LET'S SERVE THE TEA TO EVERY 1.mp3"), 1u);
@@ -151,8 +154,11 @@ TEST_F(PartyFixture, ServingTriesTheGirlsInOrderAndTheFirstMatchWins) {
     carry(v->cupMarkPlace(2), v->girlCupInLayer(1));
     carry(v->cupMarkPlace(3), v->girlCupInLayer(3));
     EXPECT_TRUE(teaPourLoad);
-    // Drinking and cutting cannot be made yet: both are skipped and the slices come next.
+    // A second later the drinking close-up opens; once it has been played through the cake
+    // has been cut and the slices come next.
     h.advance(1.1);
+    ASSERT_NE(closeUp<Drinking_CoffieView>(), nullptr);
+    playDrinking();
     EXPECT_FALSE(teaPourLoad);
     EXPECT_TRUE(v->cakeCut());
     EXPECT_FALSE(v->wholeCake()->isVisible());

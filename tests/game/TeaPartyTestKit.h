@@ -9,7 +9,9 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/levels/tea_party/Drinking_CoffieView.h"
 #include "game/levels/tea_party/TeaParty.h"
+#include "game/levels/tea_party/TeaPartyZoomView.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
 #include "game/toolkit/skeleton/SkeletonSprite.h"
@@ -73,15 +75,72 @@ struct PartyFixture : ::testing::Test {
         for (int i = 1; i <= 3; ++i) carry(v->trayCup(i)->getPosition(), v->cupMarkPlace(i));
         h.advance(1);
     }
-    // Stage 3; the close-up is skipped while it cannot be made, so the tea is served at once.
+    // The close-up of kind T lying open on the party, or null.
+    template <class T>
+    T* closeUp() const {
+        for (const auto& child : v->getChildren())
+            if (auto* c = dynamic_cast<T*>(child.get())) return c;
+        return nullptr;
+    }
+    static eng::Vec2 centre(eng::Node* n) {
+        const eng::Rect box = n->getBoundingBox();
+        return {box.midX(), box.midY()};
+    }
+
+    // The tea close-up played through: the kettle over each cup with its spout marker (250 left
+    // of and 90 below the finger) on the tea, then the spoon's corner on each tea.
+    void pourCup(TeaPartyZoomView* z, int i) {
+        const eng::Vec2 tea = centre(z->sideTea(i));
+        down(centre(z->kettle()));
+        moveTo({tea.x + 250, tea.y + 90});
+        up({tea.x + 250, tea.y + 90});
+    }
+    void stirCup(TeaPartyZoomView* z, int i) {
+        down(centre(z->spoon()));
+        moveTo(centre(z->topTea(i)));
+        up(centre(z->topTea(i)));
+    }
+    void playZoom() {
+        TeaPartyZoomView* z = closeUp<TeaPartyZoomView>();
+        ASSERT_NE(z, nullptr) << "the tea close-up is not open";
+        for (int i = 1; i <= 3; ++i) {
+            pourCup(z, i);
+            h.advance(3);
+        }
+        h.advance(0.5);
+        ASSERT_EQ(z->part(), TeaPartyZoomView::Part::Stirring);
+        for (int i = 1; i <= 3; ++i) {
+            stirCup(z, i);
+            h.advance(2.2);
+        }
+        h.advance(1);
+        ASSERT_EQ(closeUp<TeaPartyZoomView>(), nullptr) << "the tea close-up did not leave";
+    }
+    // Stage 3 with its close-up played through.
     void placeJug() {
         carry(v->jug()->getPosition(), v->jugMark()->getPosition());
         h.advance(1.2);
+        playZoom();
     }
-    // Stage 4: tea cup i to girl i.
+    // The drinking close-up played through: once the cups have slid in, a tap on each.
+    void tap(eng::Vec2 p) {
+        down(p);
+        up(p);
+    }
+    void playDrinking() {
+        Drinking_CoffieView* d = closeUp<Drinking_CoffieView>();
+        ASSERT_NE(d, nullptr) << "the drinking close-up is not open";
+        h.advance(3.1);
+        tap(centre(d->cup(0)));
+        tap(centre(d->cup(1)));
+        h.advance(6.2);
+        ASSERT_EQ(closeUp<Drinking_CoffieView>(), nullptr) << "the drinking close-up did not leave";
+    }
+    // Stage 4: tea cup i to girl i, and the drinking close-up played through.
     void serveTea() {
         for (int i = 1; i <= 3; ++i) carry(v->cupMarkPlace(i), v->girlCupInLayer(i));
         h.advance(1.2);
+        playDrinking();
     }
     // Stage 5: piece i onto saucer mark i.
     void laySlices() {

@@ -12,6 +12,8 @@
 #include "game/menus/LevelScreen.h"
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
+#include "game/toolkit/CoverageMarks.h"
+#include "game/toolkit/EraseCanvas.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"

@@ -34,6 +34,8 @@ class Scene;
 class Sprite;
 class Touch;
 }  // namespace eng
+class CoverageMarks;
+class EraseCanvas;
 class HintAnimation;
 class SkeletonNode;
 
@@ -135,16 +137,17 @@ public:
     eng::Sprite* floatingBubble(int i) const;
     eng::Sprite* foamBubble(int i) const { return i >= 0 && i < 29 ? foam_[i].get() : nullptr; }
     eng::Sprite* waterDrop(int i) const { return i >= 0 && i < 29 ? drops_[i].get() : nullptr; }
-    eng::Sprite* checkMark(int i) const { return i >= 0 && i < 51 ? marks_[i].get() : nullptr; }
+    eng::Sprite* checkMark(int i) const;
+    CoverageMarks* checkMarks() const { return marks_.get(); }
     // The tool of each rubbing task in the desk scene (1 shovel .. 6 paint brush).
     eng::Sprite* sceneTool(int n) const;
     SkeletonNode* girl() const { return girl_.get(); }
     SkeletonNode* storeGirl() const { return storeGirl_.get(); }
     eng::Sprite* arrow() const { return arrow_.get(); }
     HintAnimation* hints() const { return hints_.get(); }
-    eng::RenderTexture* tableCanvas() const { return tableCanvas_.get(); }
-    eng::RenderTexture* drawerCanvas() const { return drawerCanvas_.get(); }
-    eng::RenderTexture* deskCanvas() const { return deskCanvas_.get(); }
+    EraseCanvas* tableCanvas() const { return tableCanvas_.get(); }
+    EraseCanvas* drawerCanvas() const { return drawerCanvas_.get(); }
+    EraseCanvas* deskCanvas() const { return deskCanvas_.get(); }
     eng::Sprite* scoopBrush() const { return scoopBrush_.get(); }
     eng::Sprite* paintBrush() const { return paintBrush_.get(); }
 
@@ -218,6 +221,12 @@ private:
     void stopRubSound();
     void stopGlitter();
     void swapCloseUps();
+    void canvasMoved(eng::Touch* touch);
+    void spongeMoved();
+    void showerMoved();
+    void towelMoved();
+    void rubSound(bool test, const char* file, float gate);
+    eng::Rect deskRect() const;
 
     // Shared small steps (Desk_CleanUp_View.cpp).
     void burstAt(eng::Vec2 at, float delay = 0);
@@ -240,7 +249,7 @@ private:
     eng::RefPtr<eng::Sprite> background_;
     eng::RefPtr<eng::Layer> tableLayer_;
     eng::RefPtr<eng::Sprite> deskBottom_, paintedItem_, deskAfterPaint_, deskTop_;
-    eng::RefPtr<eng::RenderTexture> deskCanvas_;
+    eng::RefPtr<EraseCanvas> deskCanvas_;
     eng::RefPtr<eng::Sprite> paintBrush_;
     eng::RefPtr<eng::Sprite> smallDrawingTable_, smallDrawingDrawer_, soapDust_;
     std::array<eng::RefPtr<eng::Sprite>, 7> items_{};
@@ -268,11 +277,11 @@ private:
     eng::RefPtr<eng::Layer> tableZoom_, drawerZoom_;
     eng::RefPtr<eng::Sprite> drawingTable_, drawingDrawer_;
     std::array<eng::RefPtr<eng::Sprite>, 4> clayTable_{}, clayDrawer_{};
-    eng::RefPtr<eng::RenderTexture> tableCanvas_, drawerCanvas_;
+    eng::RefPtr<EraseCanvas> tableCanvas_, drawerCanvas_;
     eng::RefPtr<eng::Sprite> scoopBrush_;
     eng::RefPtr<eng::Sprite> shovel_, eraser_, sponge_, shower_, towel_, paintTool_;
     eng::RefPtr<eng::ParticleSystem> glitter_;
-    std::array<eng::RefPtr<eng::Sprite>, 51> marks_{};
+    eng::RefPtr<CoverageMarks> marks_;
     std::array<eng::RefPtr<eng::Sprite>, 29> foam_{}, drops_{};
     eng::RefPtr<eng::Sprite> wetArea_;
     std::array<eng::RefPtr<eng::ParticleSystem>, 2> sprays_{};

@@ -3,7 +3,9 @@
 // the tools used on the desk, the check marks, foam and drops, the tap games' pieces and the
 // overlays. Every object lives as long as the scene; nothing is created later but the store
 // room's yes and wrong marks.
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -14,6 +16,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/levels/clean_desk/Desk_CleanUp_View.h"
 #include "game/shell/Globals.h"
+#include "game/toolkit/CoverageMarks.h"
+#include "game/toolkit/EraseCanvas.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/SceneHelpers.h"
@@ -31,10 +35,10 @@ eng::RefPtr<eng::Sprite> fullScreen(eng::Node* parent, const char* picture, cons
     return s;
 }
 
-eng::RefPtr<eng::RenderTexture> canvas(eng::Node* parent, int z) {
-    eng::RefPtr<eng::RenderTexture> c = eng::RenderTexture::create(1024, 768);
-    c->setPosition(P(512, 384));
-    parent->addChild(c.get(), z);
+eng::RefPtr<EraseCanvas> canvas(eng::Node* parent, int z, eng::RefPtr<eng::Sprite> brush) {
+    eng::RefPtr<EraseCanvas> c =
+        EraseCanvas::create(parent, z, {1024 * POSX(), 768 * POSY()}, P(512, 384), EraseCanvas::Stroke::BothEnds);
+    if (c) c->setBrush(std::move(brush));
     return c;
 }
 
@@ -98,11 +102,11 @@ bool Desk_CleanUp_View::buildTable() {
         return false;
     }
 
-    deskCanvas_ = canvas(this, 0);
     paintBrush_ = picture(this, "DC_MainBrush.png", {0, 0}, -1);
     paintBrush_->setBlendFunc(eng::BlendFunc::eraser());
     paintBrush_->setScale(POSX() * 4, POSY());
     paintBrush_->setRotation(-25);
+    deskCanvas_ = canvas(this, 0, paintBrush_);
 
     smallDrawingTable_ = picture(t, "DC_Zoom_DrawingTable_Small.png", P(544, 221), 1);
     smallDrawingDrawer_ = picture(t, "DC_Zoom_DrawingDrawer_Small.png", P(499, 340), 1);
@@ -209,12 +213,11 @@ bool Desk_CleanUp_View::buildCloseUps() {
     for (int i = 1; i <= 3; ++i)
         clayTable_[i] = picture(tableZoom_.get(), "DC_Zoom_ClayTable" + std::to_string(i) + ".png",
                                 P(kTableClay[i].x, kTableClay[i].y), 0);
-    tableCanvas_ = canvas(tableZoom_.get(), 0);
-    tableCanvas_->getSprite()->setBlendFunc(eng::BlendFunc::straightAlpha());
-
     scoopBrush_ = picture(this, kMarker, {0, 0}, -1);
     scoopBrush_->setBlendFunc(eng::BlendFunc::eraser());
     scoopBrush_->setScale(1.4f * POSX(), 1.4f * POSY());
+    tableCanvas_ = canvas(tableZoom_.get(), 0, scoopBrush_);
+    if (tableCanvas_) tableCanvas_->getSprite()->setBlendFunc(eng::BlendFunc::straightAlpha());
 
     drawerZoom_ = eng::Layer::create();
     addChild(drawerZoom_.get(), 20);
@@ -226,7 +229,7 @@ bool Desk_CleanUp_View::buildCloseUps() {
     for (int i = 1; i <= 3; ++i)
         clayDrawer_[i] = picture(drawerZoom_.get(), "DC_Zoom_ClayDrawer" + std::to_string(i) + ".png",
                                  P(kDrawerClay[i].x, kDrawerClay[i].y), 0);
-    drawerCanvas_ = canvas(drawerZoom_.get(), 0);
+    drawerCanvas_ = canvas(drawerZoom_.get(), 0, scoopBrush_);
     return tableCanvas_ && drawerCanvas_ && deskCanvas_;
 }
 
@@ -244,13 +247,8 @@ void Desk_CleanUp_View::buildTools() {
 }
 
 void Desk_CleanUp_View::buildMarksAndFoam() {
-    const float markScale = layout::scale(0.5);
-    for (int i = 0; i < 51; ++i) {
-        const eng::Vec2 at = i < 27 ? P(kFirstScoopMarks[i].x, kFirstScoopMarks[i].y) : kPark;
-        marks_[i] = picture(this, kMarker, at, 30);
-        marks_[i]->setScale(markScale);
-        marks_[i]->setVisible(false);
-    }
+    marks_ = CoverageMarks::create(this, 30, kMarker, layout::scale(0.5), 51);
+    marks_->place(std::vector<eng::Vec2>(std::begin(kFirstScoopMarks), std::end(kFirstScoopMarks)));
 
     const float s = LayoutScale();
     eng::Random& random = eng::Director::get().random();

@@ -1,14 +1,18 @@
 // The rubbing tasks of the desk clean-up (shovel, eraser, sponge, shower, towel, paint brush):
-// picking the task's tool up, carrying it, the rub sound's gate, and each task's end with its
-// hand-over to the next task.
+// preparing each canvas task, picking the task's tool up and carrying it, the stroke and the
+// coverage over the check marks, the foam bubbles and water drops, the rub sound's gate, and
+// each task's end with its hand-over to the next task.
 //
-// Still to come here, with the erase-to-reveal canvas of the toolkit: what Visit_Render draws
-// into the three canvases (and which check marks it places for each task), the stroke that
-// stamps the brush along the finger's path, the coverage count over the check marks, the rub
-// sound's test per task (its gate is rubGate_ with CHeck_Paint_Sound below), and the sponge, shower and towel working on the foam bubbles, the
-// water drops and the stains. Those steps go into Visit_Render() and the end of rubMoved();
-// each task ends through its *_Done() operation below, which is already complete.
+// The shovel, the eraser and the paint brush erase a canvas that holds the task's pictures;
+// the check marks they must touch one per move measure their progress. The sponge, the shower
+// and the towel lift and lower the opacities of the 29 foam bubbles and water drops instead.
+#include <cstdio>
+#include <iterator>
+#include <optional>
+#include <vector>
+
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
@@ -17,6 +21,8 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/clean_desk/Desk_CleanUp_View.h"
+#include "game/toolkit/CoverageMarks.h"
+#include "game/toolkit/EraseCanvas.h"
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/ImageChange.h"
 #include "game/toolkit/Layout.h"
@@ -37,25 +43,81 @@ void restart(eng::ParticleSystem* p, eng::Vec2 at) {
     p->setPosition(at);
 }
 
+// Where each canvas task's check marks stand (the first scooping's are placed at build).
+const std::vector<eng::Vec2> kScoopDrawerMarks = {
+    {469, 532}, {502, 555}, {501, 517}, {531, 552}, {536, 515}, {565, 527}, {275, 315}, {302, 334}, {300, 292}, {324, 315},
+    {349, 329}, {354, 292}, {372, 308}, {699, 330}, {694, 304}, {723, 328}, {720, 293}, {743, 299}, {765, 294}};
+const std::vector<eng::Vec2> kEraseTableMarks = {
+    {857, 214}, {196, 496}, {273, 501}, {326, 557}, {409, 613}, {410, 542}, {410, 462}, {406, 398}, {509, 544},
+    {512, 468}, {496, 400}, {528, 348}, {585, 433}, {610, 384}, {629, 339}, {738, 671}, {790, 635}, {736, 622},
+    {774, 600}, {882, 555}, {831, 530}, {822, 473}, {885, 497}, {218, 433}, {215, 375}, {330, 472}, {302, 419},
+    {337, 371}, {170, 414}, {684, 301}, {738, 334}, {571, 264}, {646, 267}, {740, 273}, {735, 542}, {930, 404},
+    {780, 407}, {789, 357}, {828, 313}, {916, 361}, {860, 377}};
+const std::vector<eng::Vec2> kEraseDrawerMarks = {
+    {391, 581}, {359, 550}, {396, 541}, {343, 503}, {289, 506}, {353, 385}, {394, 362}, {379, 322}, {404, 297}, {358, 274},
+    {392, 258}, {400, 225}, {445, 372}, {501, 422}, {510, 376}, {552, 396}, {616, 444}, {624, 396}, {497, 463}, {567, 488},
+    {714, 546}, {707, 499}, {680, 460}, {651, 346}, {590, 323}, {528, 293}, {591, 274}, {654, 274}, {705, 275}, {653, 237}};
+const std::vector<eng::Vec2> kPaintFirstMarks = {
+    {160, 336}, {210, 295}, {264, 249}, {323, 182}, {244, 382}, {283, 336}, {322, 288}, {369, 237}, {437, 227},
+    {380, 295}, {341, 343}, {306, 393}, {355, 427}, {395, 386}, {420, 346}, {439, 311}, {462, 278}, {484, 242},
+    {497, 200}, {529, 168}, {572, 206}, {546, 251}, {504, 315}, {472, 342}, {440, 406}, {413, 454}, {465, 479},
+    {504, 432}, {537, 383}, {565, 337}, {589, 291}, {616, 257}, {624, 233}, {631, 314}, {687, 342}, {753, 368},
+    {602, 367}, {569, 405}, {548, 447}, {526, 493}, {577, 520}, {622, 469}, {661, 420}, {694, 400}};
+const std::vector<eng::Vec2> kPaintSecondMarks = {
+    {341, 378}, {355, 347}, {381, 323}, {373, 395}, {393, 362}, {418, 324}, {412, 401}, {436, 362}, {459, 333},
+    {444, 408}, {476, 364}, {492, 342}, {510, 318}, {524, 350}, {508, 382}, {492, 397}, {475, 421}, {461, 441},
+    {485, 452}, {511, 421}, {533, 398}, {546, 386}, {560, 410}, {548, 431}, {529, 456}};
+
+bool meetsAny(const eng::Rect& box, std::initializer_list<const eng::Sprite*> pictures) {
+    for (const eng::Sprite* p : pictures)
+        if (p && p->getBoundingBox().intersectsRect(box)) return true;
+    return false;
+}
+
 }  // namespace
 
+eng::Sprite* Desk_CleanUp_View::checkMark(int i) const {
+    return marks_ && i >= 0 ? marks_->mark(static_cast<size_t>(i)) : nullptr;
+}
+
+eng::Rect Desk_CleanUp_View::deskRect() const {
+    const eng::Vec2 o = P(100, 150);
+    return {o.x, o.y, layout::x(670), layout::y(540)};
+}
+
+// Each canvas task draws its pictures into its canvas once; a second call in the same state
+// finds them hidden and leaves the canvas and the marks alone.
 void Desk_CleanUp_View::Visit_Render() {
-    switch (state_) {
-        case ShovelTable: break;
-        case ShovelDrawer: coverage_ = 0; break;
-        case EraserTable:
+    auto prepare = [&](EraseCanvas* canvas, std::initializer_list<eng::Node*> pictures,
+                       const std::vector<eng::Vec2>* marks) {
+        if (!canvas || canvas->drawThenHide(pictures) == 0) return;
+        if (marks) {
             coverage_ = 0;
+            marks_->place(*marks);
+        }
+    };
+    switch (state_) {
+        case ShovelTable:
+            prepare(tableCanvas_.get(), {clayTable_[1].get(), clayTable_[2].get(), clayTable_[3].get()}, nullptr);
+            break;
+        case ShovelDrawer:
+            prepare(drawerCanvas_.get(), {clayDrawer_[1].get(), clayDrawer_[2].get(), clayDrawer_[3].get()},
+                    &kScoopDrawerMarks);
+            break;
+        case EraserTable:
+            prepare(tableCanvas_.get(), {drawingTable_.get()}, &kEraseTableMarks);
             scoopBrush_->setScale(2.2f * POSX(), POSY());
             break;
-        case EraserDrawer: coverage_ = 0; break;
-        case PaintFirst: coverage_ = 0; break;
+        case EraserDrawer: prepare(drawerCanvas_.get(), {drawingDrawer_.get()}, &kEraseDrawerMarks); break;
+        case PaintFirst: prepare(deskCanvas_.get(), {deskTop_.get()}, &kPaintFirstMarks); break;
         case PaintSecond:
             paintTool_->setOpacity(255);
-            coverage_ = 0;
+            prepare(deskCanvas_.get(), {deskAfterPaint_.get()}, &kPaintSecondMarks);
             break;
         default: break;
     }
 }
+
 
 void Desk_CleanUp_View::CHeck_Paint_Sound() {
     rubGate_ = false;
@@ -66,6 +128,17 @@ void Desk_CleanUp_View::stopRubSound() {
     unschedule("CHeck_Paint_Sound");
     rubGate_ = false;
     eng::Director::get().audio().stopEffect(effectId_);
+}
+
+// The sound plays in bursts: once started it is cut by CHeck_Paint_Sound after the gate's
+// delay, and only then can the next move start it again.
+void Desk_CleanUp_View::rubSound(bool test, const char* file, float gate) {
+    if (!test || rubGate_) return;
+    rubGate_ = true;
+    eng::Director::get().audio().stopEffect(effectId_);
+    effectId_ = effect(file);
+    scheduleOnce(
+        "CHeck_Paint_Sound", [this](float) { CHeck_Paint_Sound(); }, gate);
 }
 
 void Desk_CleanUp_View::stopGlitter() {
@@ -155,10 +228,157 @@ void Desk_CleanUp_View::rubMoved(eng::Touch* touch) {
     } else {
         tool->setPosition(at);
     }
-    if (state_ == Sponge && spongeFoam_) spongeFoam_->setPosition(at);
-    // The task's work on the canvas, the marks, the foam or the drops follows here; the stroke
-    // reads the touch's previous point.
-    (void)touch;
+    switch (state_) {
+        case Sponge: spongeMoved(); break;
+        case Shower: showerMoved(); break;
+        case Towel: towelMoved(); break;
+        default: canvasMoved(touch); break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canvas tasks: shovel, eraser, paint brush
+
+void Desk_CleanUp_View::canvasMoved(eng::Touch* touch) {
+    struct Task {
+        EraseCanvas* canvas;
+        eng::Sprite* brush;
+        eng::Vec2 offset;
+        CoverageMarks::Rule rule;
+        int doneAt;
+        const char* sound;
+        float gate;
+    };
+    const CoverageMarks::Rule any{};
+    Task task{};
+    switch (state_) {
+        case ShovelTable:
+            task = {tableCanvas_.get(), scoopBrush_.get(), {-110, -160}, {.needs = 255, .becomes = 254}, 25,
+                    "dust pick in dustpan.mp3", 0.57f};
+            break;
+        case ShovelDrawer:
+            task = {drawerCanvas_.get(), scoopBrush_.get(), {-110, -160}, {.needs = 254, .becomes = 253}, 17,
+                    "dust pick in dustpan.mp3", 0.57f};
+            break;
+        case EraserTable:
+            task = {tableCanvas_.get(), scoopBrush_.get(), {-80, -55}, any, 37, "eraser.mp3", 0.7f};
+            break;
+        case EraserDrawer:
+            task = {drawerCanvas_.get(), scoopBrush_.get(), {-80, -55}, any, 27, "eraser.mp3", 0.7f};
+            break;
+        case PaintFirst: task = {deskCanvas_.get(), paintBrush_.get(), {-60, 105}, any, 44, "color paint.mp3", 0.7f}; break;
+        case PaintSecond:
+            task = {deskCanvas_.get(), paintBrush_.get(), {-60, 105}, any, 25, "color paint.mp3", 0.7f};
+            break;
+        default: return;
+    }
+    if (!task.canvas || !task.brush || !touch) return;
+
+    // The second pass sounds where the brush stood after the previous move.
+    auto soundTest = [&] {
+        const eng::Rect box = task.brush->getBoundingBox();
+        switch (state_) {
+            case ShovelTable: return meetsAny(box, {clayTable_[1].get(), clayTable_[2].get(), clayTable_[3].get()});
+            case ShovelDrawer: return meetsAny(box, {clayDrawer_[1].get(), clayDrawer_[2].get(), clayDrawer_[3].get()});
+            case EraserTable: return meetsAny(box, {drawingTable_.get()});
+            case EraserDrawer: return meetsAny(box, {drawingDrawer_.get()});
+            case PaintFirst: return deskRect().containsPoint(task.brush->getPosition());
+            default: return paintedItem_->getBoundingBox().containsPoint(task.brush->getPosition());
+        }
+    };
+    if (state_ == PaintSecond) rubSound(soundTest(), task.sound, task.gate);
+
+    const eng::Vec2 current = convertToNodeSpace(touch->getLocation());
+    const eng::Vec2 previous = convertToNodeSpace(touch->getPreviousLocation());
+    task.canvas->stroke(current, previous, task.offset);
+    const bool scoops = task.brush == scoopBrush_.get();
+    if (scoops && glitter_) glitter_->setPosition(task.brush->getPosition());
+
+    if (state_ != PaintSecond) rubSound(soundTest(), task.sound, task.gate);
+
+    const int before = coverage_;
+    if (marks_->countFirst(task.brush->getBoundingBox(), task.rule) < 0) return;
+    if (state_ == ShovelTable) {
+        char line[32];
+        std::snprintf(line, sizeof line, "render_counter%d", before);
+        eng::log::debug(line);
+    }
+    ++coverage_;
+    if (coverage_ != task.doneAt) return;
+    switch (state_) {
+        case ShovelTable: ShovelTable_Done(); break;
+        case ShovelDrawer: ShovelDrawer_Done(); break;
+        case EraserTable: EraserTable_Done(); break;
+        case EraserDrawer: EraserDrawer_Done(); break;
+        case PaintFirst: PaintFirst_Done(); break;
+        default: PaintSecond_Done(); break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sponge, shower and towel
+
+namespace {
+
+uint8_t lifted(uint8_t o) { return static_cast<uint8_t>(o > 245 ? 255 : o + 10); }
+
+}  // namespace
+
+void Desk_CleanUp_View::spongeMoved() {
+    if (spongeFoam_) spongeFoam_->setPosition(sponge_->getPosition());
+    rubSound(deskRect().containsPoint(sponge_->getPosition()), "soap rub.mp3", 1.25f);
+    const eng::Rect box = sponge_->getBoundingBox();
+    bool all = true;
+    for (auto& bubble : foam_) {
+        if (box.containsPoint(bubble->getPosition()))
+            bubble->setOpacity(bubble->getOpacity() < 230 ? bubble->getOpacity() + 10 : 255);
+        all = all && bubble->getOpacity() == 255;
+    }
+    if (all) Sponge_Done();
+}
+
+void Desk_CleanUp_View::showerMoved() {
+    const float x = touchPoint_.x;
+    wetArea_->setPositionX(x - layout::x(133));
+    if (sprays_[0]) sprays_[0]->setPositionX(x - layout::x(73));
+    if (sprays_[1]) sprays_[1]->setPositionX(x - layout::x(44));
+    if (touchPoint_.y < layout::y(470)) {
+        const float y = touchPoint_.y;
+        wetArea_->setPositionY(y - layout::y(4));
+        if (sprays_[0]) sprays_[0]->setPositionY(y + layout::y(165));
+        if (sprays_[1]) sprays_[1]->setPositionY(y + layout::y(144));
+    }
+    const eng::Rect wet = wetArea_->getBoundingBox();
+    for (eng::Sprite* s : {colourStains_[1].get(), colourStains_[2].get(), soapDust_.get()}) {
+        if (!s || !wet.intersectsRect(s->getBoundingBox())) continue;
+        s->setOpacity(s->getOpacity() < 26 ? 0 : s->getOpacity() - 10);
+    }
+    bool all = true;
+    for (size_t i = 0; i < foam_.size(); ++i) {
+        eng::Sprite* bubble = foam_[i].get();
+        if (wet.containsPoint(bubble->getPosition())) {
+            if (bubble->getOpacity() < 51) {
+                bubble->setOpacity(0);
+                drops_[i]->setOpacity(255);
+            } else {
+                bubble->setOpacity(bubble->getOpacity() - 10);
+                drops_[i]->setOpacity(lifted(drops_[i]->getOpacity()));
+            }
+        }
+        all = all && bubble->getOpacity() == 0;
+    }
+    if (all) Shower_Done();
+}
+
+void Desk_CleanUp_View::towelMoved() {
+    rubSound(deskRect().containsPoint(towel_->getPosition()), "towel RUB.mp3", 0.7f);
+    const eng::Rect box = towel_->getBoundingBox();
+    bool all = true;
+    for (auto& drop : drops_) {
+        if (box.containsPoint(drop->getPosition())) drop->setOpacity(drop->getOpacity() < 51 ? 0 : drop->getOpacity() - 10);
+        all = all && drop->getOpacity() == 0;
+    }
+    if (all) Towel_Done();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/levels/tea_party/Drinking_CoffieView.h"
+#include "game/levels/tea_party/TeaPartyZoomView.h"
 
 namespace teaparty {
 
-eng::RefPtr<eng::Layer> makeZoomView() { return nullptr; }
-eng::RefPtr<eng::Layer> makeDrinkingView() { return nullptr; }
+eng::RefPtr<eng::Layer> makeZoomView() { return TeaPartyZoomView::create(); }
+eng::RefPtr<eng::Layer> makeDrinkingView() { return Drinking_CoffieView::create(); }
 eng::RefPtr<eng::Layer> makeCakeCuttingView() { return nullptr; }
 eng::RefPtr<eng::Layer> makeCakeEatingView() { return nullptr; }
 eng::RefPtr<eng::Scene> makeEndingScene() { return nullptr; }
