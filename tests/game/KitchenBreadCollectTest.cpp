@@ -77,6 +77,11 @@ TEST_F(KitchenBreadCollectTest, BuildsThePlateTheBoxAndTheFirstParkedSlice) {
     EXPECT_LT(second->getPositionX(), 720);
     h.advance(2);
     EXPECT_EQ(v->slicesMade(), 3);
+    // The slice made with the build never falls: it stays parked.
+    const eng::Sprite* first = v->liveSlices().front().sprite.get();
+    EXPECT_EQ(first->getTag(), 1);
+    EXPECT_EQ(first->getPosition(), B::kPark);
+    EXPECT_EQ(first->getParent(), v);
 }
 
 TEST_F(KitchenBreadCollectTest, TheBuildPlaysTheFunTimeVoice) {
@@ -143,8 +148,9 @@ TEST_F(KitchenBreadCollectTest, SixtyMissedSlicesStillLeaveTenCatchesToEndTheSce
         h.advance(1);
         mostLive = std::max(mostLive, v->liveSlices().size());
     }
-    // A slice falls for 5 s and one starts every 2 s: never more than three in the air.
-    EXPECT_LE(mostLive, 3u);
+    // A slice falls for 5 s and one starts every 2 s: never more than three in the air, besides
+    // the parked first one.
+    EXPECT_LE(mostLive, 4u);
     EXPECT_EQ(v->slicesCaught(), 0);
     chaseSlices([&] { return v->slicesCaught() == B::kEnded; }, 60);
     ASSERT_EQ(v->slicesCaught(), B::kEnded);
@@ -165,7 +171,12 @@ TEST_F(KitchenBreadCollectTest, TenMinutesOfMissedSlicesKeepTheSceneTheSameSize)
     EXPECT_GE(v->slicesMade(), 300);
     // The live slices come and go; nothing else grows.
     EXPECT_LE(most, settled + 2);
-    EXPECT_LE(v->liveSlices().size(), 3u);
+    EXPECT_LE(v->liveSlices().size(), 4u);
+    // The first slice is still parked where the build put it.
+    ASSERT_FALSE(v->liveSlices().empty());
+    const eng::Sprite* first = v->liveSlices().front().sprite.get();
+    EXPECT_EQ(first->getTag(), 1);
+    EXPECT_EQ(first->getPosition(), B::kPark);
 }
 
 }  // namespace

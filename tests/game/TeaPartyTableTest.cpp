@@ -159,6 +159,7 @@ TEST_F(PartyFixture, ServingTriesTheGirlsInOrderAndTheFirstMatchWins) {
     h.advance(1.1);
     ASSERT_NE(closeUp<Drinking_CoffieView>(), nullptr);
     playDrinking();
+    playCutting();
     EXPECT_FALSE(teaPourLoad);
     EXPECT_TRUE(v->cakeCut());
     EXPECT_FALSE(v->wholeCake()->isVisible());
@@ -199,7 +200,7 @@ TEST_F(PartyFixture, SlicesGoOnSaucersAndSaucersToTheGirls) {
         EXPECT_TRUE(v->girlPlate(i)->isVisible()) << i;
     }
     EXPECT_TRUE(v->eatingDone());
-    EXPECT_EQ(v->skippedViews().back(), "CakeEatingView");
+    EXPECT_TRUE(v->skippedViews().empty());
 }
 
 TEST_F(PartyFixture, ClearingFollowsItsFixedOrder) {
@@ -247,7 +248,7 @@ TEST_F(PartyFixture, TheClearedTableEndsTheParty) {
     upToClearing();
     for (int k = 1; k <= 7; ++k) clearItem(k);
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(clearingSpot(k)->getOpacity(), 255) << k;
-    EXPECT_FALSE(v->finalCalled() && v->skippedViews().back() == "TeaPartyEnding");
+    EXPECT_TRUE(v->skippedViews().empty()) << "every close-up opened";
     h.advance(1.5);
     // The ending cannot be made yet: the party stays and offers the next level.
     ASSERT_EQ(v->skippedViews().back(), "TeaPartyEnding");

@@ -9,8 +9,12 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/levels/tea_party/CakeCuttingView.h"
+#include "game/levels/tea_party/CakeEatingView.h"
 #include "game/levels/tea_party/Drinking_CoffieView.h"
 #include "game/levels/tea_party/TeaParty.h"
+#include "game/menus/Reward_screen.h"
+#include "game/menus/SettingPanel.h"
 #include "game/levels/tea_party/TeaPartyZoomView.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
@@ -136,11 +140,33 @@ struct PartyFixture : ::testing::Test {
         h.advance(6.2);
         ASSERT_EQ(closeUp<Drinking_CoffieView>(), nullptr) << "the drinking close-up did not leave";
     }
-    // Stage 4: tea cup i to girl i, and the drinking close-up played through.
+    // The cake cutting played through: the knife's tip (180 left of the finger, then for the
+    // second cut 50 left and 170 above) over each checkpoint of a line in turn.
+    static eng::Vec2 fingerFor(CakeCuttingView* c, int checkpoint) {
+        const eng::Vec2 p = c->checkpoint(checkpoint)->getPosition();
+        return checkpoint <= 5 ? eng::Vec2{p.x + 180, p.y} : eng::Vec2{p.x + 50, p.y - 170};
+    }
+    void cutAlong(CakeCuttingView* c, int from, int to) {
+        down(centre(c->knife()));
+        for (int i = from; i <= to; ++i) moveTo(fingerFor(c, i));
+        up(fingerFor(c, to));
+    }
+    void playCutting() {
+        CakeCuttingView* c = closeUp<CakeCuttingView>();
+        ASSERT_NE(c, nullptr) << "the cake cutting is not open";
+        h.advance(3.1);  // the knife has come in
+        cutAlong(c, 1, 5);
+        h.advance(1.1);
+        cutAlong(c, 6, 10);
+        h.advance(4.2);
+        ASSERT_EQ(closeUp<CakeCuttingView>(), nullptr) << "the cake cutting did not leave";
+    }
+    // Stage 4: tea cup i to girl i, and the drinking and cutting close-ups played through.
     void serveTea() {
         for (int i = 1; i <= 3; ++i) carry(v->cupMarkPlace(i), v->girlCupInLayer(i));
         h.advance(1.2);
         playDrinking();
+        playCutting();
     }
     // Stage 5: piece i onto saucer mark i.
     void laySlices() {
@@ -148,9 +174,34 @@ struct PartyFixture : ::testing::Test {
         h.advance(1);
     }
     // Stage 6: cake saucer i to girl i.
+    // The eating close-up: the spoon's tip works 100 left of and 100 below the finger.
+    static eng::Vec2 fingerOver(eng::Sprite* target) {
+        const eng::Vec2 c = centre(target);
+        return {c.x + 100, c.y + 100};
+    }
+    void feedBite(CakeEatingView* e) {
+        down(centre(e->spoon()));
+        moveTo(fingerOver(e->cakeArea()));
+        moveTo(fingerOver(e->mouth()));
+        up(fingerOver(e->mouth()));
+    }
+    void playEating() {
+        CakeEatingView* e = closeUp<CakeEatingView>();
+        ASSERT_NE(e, nullptr) << "the eating close-up is not open";
+        h.advance(3.1);  // the spoon has come in
+        for (int n = 1; n <= CakeEatingView::kBites; ++n) {
+            closeReward();
+            feedBite(e);
+            h.advance(2.1);
+        }
+        h.advance(1);
+        ASSERT_EQ(closeUp<CakeEatingView>(), nullptr) << "the eating close-up did not leave";
+    }
+    // Stage 6: cake saucer i to girl i, and the eating close-up played through.
     void serveCake() {
         for (int i = 1; i <= 3; ++i) carry(v->saucerMarkPlace(i), v->girlPlateInLayer(i));
         h.advance(1.2);
+        playEating();
     }
     void upToClearing() {
         laySaucers();
@@ -169,7 +220,18 @@ struct PartyFixture : ::testing::Test {
         if (k == 1) return v->plateSpot();
         return k <= 4 ? v->saucerSpot(k - 1) : v->cupSpot(k - 4);
     }
+    // The star bar fills up during the level: the sticker popup that covers the party is
+    // closed with its button, as a child would.
+    void closeReward() {
+        for (const auto& child : v->panel()->getChildren())
+            if (dynamic_cast<Reward_screen*>(child.get())) {
+                tap(Reward_screen::kClosePlace);
+                h.advance(1);
+                return;
+            }
+    }
     void clearItem(int k) {
+        closeReward();
         carry(clearingAt(k), clearingSpot(k)->getPosition());
         h.advance(0.7);
     }

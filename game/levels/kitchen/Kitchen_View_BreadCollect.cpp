@@ -108,8 +108,11 @@ void Kitchen_View_BreadCollect::update(float) {
             break;
         }
     }
-    // A slice whose fall or catch is over has nothing left to do: it leaves the scene.
-    auto over = [](const Slice& s) { return s.sprite->getNumberOfRunningActions() == 0; };
+    // A slice whose fall or catch is over has nothing left to do: it leaves the scene. The
+    // first slice never falls and stays parked, one node however long the scene runs.
+    auto over = [](const Slice& s) {
+        return s.sprite->getNumberOfRunningActions() == 0 && (s.caught || s.sprite->getTag() != 1);
+    };
     for (Slice& s : slices_)
         if (over(s)) s.sprite->removeFromParent();
     slices_.erase(std::remove_if(slices_.begin(), slices_.end(), over), slices_.end());

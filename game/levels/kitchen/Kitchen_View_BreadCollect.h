@@ -46,7 +46,7 @@ public:
     int slicesMade() const { return slicesMade_; }
     // 100 once the tenth catch has ended the scene.
     int slicesCaught() const { return slicesCaught_; }
-    // The slices still on the scene, oldest first.
+    // The slices still on the scene, oldest first (the parked first slice among them).
     const std::vector<Slice>& liveSlices() const { return slices_; }
     int fillProgressCalls() const { return fillCalls_; }
     bool plateHeld() const;
