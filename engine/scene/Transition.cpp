@@ -76,10 +76,22 @@ void Transition::paintVeil(int width, int height, double radius) {
         }
         // Opaque black outside the opening, clear inside, one pixel of soft rim between.
         const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
-        for (int x = 0; x < width; ++x) {
-            double a = std::clamp(std::abs(x + 0.5 - cx) - half + 0.5, 0.0, 1.0);
-            line[x] = static_cast<uint32_t>(std::lround(a * 255)) << 24;  // premultiplied black
-        }
+        // Only the pixels within one of the rim are worked out; the rest is a plain fill.
+        const int x0 = std::clamp(static_cast<int>(std::floor(cx - half)) - 1, 0, width);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(cx + half)) + 1, x0, width);
+        std::fill(line, line + x0, 0xFF000000u);
+        std::fill(line + x1, line + width, 0xFF000000u);
+        const int in0 = std::clamp(static_cast<int>(std::ceil(cx - half)), x0, x1);
+        const int in1 = std::clamp(static_cast<int>(std::floor(cx + half - 1)) + 1, in0, x1);
+        std::fill(line + in0, line + in1, 0u);
+        auto rim = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                double a = std::clamp(std::abs(x + 0.5 - cx) - half + 0.5, 0.0, 1.0);
+                line[x] = static_cast<uint32_t>(std::lround(a * 255)) << 24;  // premultiplied black
+            }
+        };
+        rim(x0, in0);
+        rim(in1, x1);
     }
     veilRadius_ = radius;
 }

@@ -59,7 +59,7 @@ const Moment kMoments[] = {
     {Transition::Kind::Fade, 0.5, kCentre, {0, 0, 0}},
     {Transition::Kind::Fade, 0.75, kCentre, {0, 0, kHalf}},
     {Transition::Kind::Fade, 0.75, kCorner, {0, 0, kHalf}},
-    // Round fade: an opening on the centre, 320 points wide at a quarter and three quarters
+    // Round fade: an opening on the centre of radius 320 points at a quarter and three quarters
     // (half the way to the corners), fully black around it.
     {Transition::Kind::RoundFade, 0.25, kCentre, {255, 0, 0}},
     {Transition::Kind::RoundFade, 0.25, kNear, {255, 0, 0}},
