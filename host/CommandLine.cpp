@@ -68,7 +68,8 @@ const char* CommandLine::usage() {
            "  --version              show the version and exit\n"
            "\n"
            "In the window the left mouse button is a finger (Ctrl or the right button adds a\n"
-           "mirrored second one), Escape or Backspace is the back key, F2 toggles a banner.\n";
+           "mirrored second one), Escape or Backspace is the back key, F2 toggles a banner,\n"
+           "Ctrl+Q quits.\n";
 }
 
 const char* CommandLine::version_text() {

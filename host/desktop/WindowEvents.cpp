@@ -9,6 +9,8 @@ WindowAction keyAction(const SDL_KeyboardEvent& k, bool down, WindowState& state
     if (key == SDLK_LCTRL || key == SDLK_RCTRL) return down ? WindowAction::CtrlDown : WindowAction::CtrlUp;
     if (!down || k.repeat) return WindowAction::None;
     if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) return WindowAction::Back;
+    // Ctrl+Q leaves as closing the window does.
+    if (key == SDLK_q && (k.keysym.mod & KMOD_CTRL) != 0) return WindowAction::Quit;
     if (key == SDLK_F2) {
         state.banner = !state.banner;
         return state.banner ? WindowAction::BannerShown : WindowAction::BannerHidden;

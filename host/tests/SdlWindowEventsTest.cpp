@@ -17,6 +17,12 @@ SDL_Event key(SDL_Keycode sym, bool down, bool repeat = false) {
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
+
+SDL_Event ctrlKey(SDL_Keycode sym) {
+    SDL_Event e = key(sym, true);
+    e.key.keysym.mod = KMOD_LCTRL;
+    return e;
+}
 SDL_Event window(SDL_WindowEventID id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -45,6 +51,7 @@ TEST(WindowEvents, EachEventAsksTheLoopForItsCommand) {
         {"F2 shows the banner, then hides it", {key(SDLK_F2, true), key(SDLK_F2, false), key(SDLK_F2, true)},
          {A::BannerShown, A::None, A::BannerHidden}},
         {"other keys do nothing", {key(SDLK_a, true), key(SDLK_RETURN, true)}, {A::None, A::None}},
+        {"Ctrl+Q quits, Q alone does nothing", {key(SDLK_q, true), ctrlKey(SDLK_q)}, {A::None, A::Quit}},
         {"either Ctrl holds the pinch finger", {key(SDLK_LCTRL, true), key(SDLK_LCTRL, false), key(SDLK_RCTRL, true)},
          {A::CtrlDown, A::CtrlUp, A::CtrlDown}},
         {"focus loss sends the app away once, focus brings it back once",
