@@ -63,7 +63,9 @@ int ToolTray::add(Tool tool) {
         eng::log::error("ToolTray::add: a tool needs its resting node");
         return 0;
     }
-    tools_.push_back({std::move(tool), 0});
+    Entry entry;
+    entry.tool = std::move(tool);
+    tools_.push_back(std::move(entry));
     return static_cast<int>(tools_.size());
 }
 

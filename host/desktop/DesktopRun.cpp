@@ -24,6 +24,7 @@
 #include "host/desktop/SdlAudioEngine.h"
 #include "host/desktop/StepBudget.h"
 #include "host/desktop/UserPaths.h"
+#include "host/desktop/WindowEvents.h"
 
 namespace pwhost {
 
@@ -46,23 +47,6 @@ std::string chooseDataDir(const CommandLine& cl) {
         }
     }
     return user_paths::dataDirectory([](const char* n) { return getenv(n); });
-}
-
-void handleKey(const SDL_KeyboardEvent& k, bool down, PointerMapper& mapper, FrameStepper& stepper, bool& banner) {
-    const SDL_Keycode key = k.keysym.sym;
-    if (key == SDLK_LCTRL || key == SDLK_RCTRL) {
-        if (down) mapper.ctrlDown();
-        else mapper.ctrlUp();
-        return;
-    }
-    if (!down || k.repeat) return;
-    if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-        stepper.push(HostCommand::of(HostCommand::Kind::Back));
-    } else if (key == SDLK_F2) {
-        // The host's banner: squeeze the scene above it, or give the room back.
-        banner = !banner;
-        stepper.push(HostCommand::inbound("ScaleMyView", banner ? "89" : "99"));
-    }
 }
 
 PointerMapper::Button buttonOf(uint8_t b) {
@@ -126,35 +110,31 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     PointerMapper mapper([](eng::Vec2 v) { return eng::Director::get().convertToGL(v); },
                          [&stepper](HostCommand c) { stepper.push(std::move(c)); });
     StepBudget budget(FrameStepper::kStep);
-    bool running = true, backgrounded = false, banner = false, shotTaken = false;
+    bool running = true, shotTaken = false;
+    WindowState windowState;
     // What the title shows, so that it is built again only when that changes, not every frame.
     std::optional<std::pair<DesktopHostBridge::State, bool>> titled;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
 
-    auto toBackground = [&] {
-        if (backgrounded) return;
-        mapper.releaseAll();
-        stepper.push(HostCommand::of(HostCommand::Kind::Background));
-        backgrounded = true;
-    };
-    auto toForeground = [&] {
-        if (!backgrounded) return;
-        stepper.push(HostCommand::of(HostCommand::Kind::Foreground));
-        backgrounded = false;
-    };
-
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) toBackground();
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) toForeground();
+            switch (windowAction(e, windowState)) {
+            case WindowAction::None: break;
+            case WindowAction::Quit: running = false; break;
+            case WindowAction::Back: stepper.push(HostCommand::of(HostCommand::Kind::Back)); break;
+            case WindowAction::Background:
+                mapper.releaseAll();
+                stepper.push(HostCommand::of(HostCommand::Kind::Background));
                 break;
-            case SDL_KEYDOWN: handleKey(e.key, true, mapper, stepper, banner); break;
-            case SDL_KEYUP: handleKey(e.key, false, mapper, stepper, banner); break;
+            case WindowAction::Foreground: stepper.push(HostCommand::of(HostCommand::Kind::Foreground)); break;
+            case WindowAction::BannerShown: stepper.push(HostCommand::inbound("ScaleMyView", "89")); break;
+            case WindowAction::BannerHidden: stepper.push(HostCommand::inbound("ScaleMyView", "99")); break;
+            case WindowAction::CtrlDown: mapper.ctrlDown(); break;
+            case WindowAction::CtrlUp: mapper.ctrlUp(); break;
+            }
+            switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID)
                     mapper.mouseDown(buttonOf(e.button.button), window.toFrame(float(e.button.x), float(e.button.y)),
@@ -182,9 +162,9 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
 
         eng::Director::get().drawFrame(frame);
         window.present(frame);
-        if (!titled || titled->first != bridge.state() || titled->second != banner) {
-            titled.emplace(bridge.state(), banner);
-            window.setTitle(bridge.title() + (banner ? " | banner" : ""));
+        if (!titled || titled->first != bridge.state() || titled->second != windowState.banner) {
+            titled.emplace(bridge.state(), windowState.banner);
+            window.setTitle(bridge.title() + (windowState.banner ? " | banner" : ""));
         }
 
         if (cl.shotAt && !shotTaken && static_cast<double>(stepper.frames()) * FrameStepper::kStep >= *cl.shotAt) {

@@ -1,10 +1,14 @@
 // The generated pack against its manifest, and the check's view of broken copies of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "assets/generator/AssetCheck.h"
 #include "assets/generator/Files.h"
@@ -48,12 +52,6 @@ std::string read(const std::string& path) {
     return s;
 }
 
-bool names(const std::vector<AssetProblem>& problems, const std::string& name, bool missing) {
-    for (const AssetProblem& p : problems)
-        if (p.name == name && p.missing == missing) return true;
-    return false;
-}
-
 std::string describe(const std::vector<AssetProblem>& problems) {
     std::string s;
     for (const AssetProblem& p : problems) s += (p.missing ? "missing " : "unreadable ") + p.name + " " + p.why + "\n";
@@ -79,69 +77,6 @@ TEST(AssetPack, ShipsTheNamesTheGameAsksForByteForByte) {
     EXPECT_FALSE(fs::exists(fs::path(PW_ASSETS) / "LET'S CUT THE CAKE.mp3"));
 }
 
-TEST(AssetPack, RemovedPictureIsReportedMissingByName) {
-    PackCopy pack;
-    fs::remove(pack.path("Mainscreen_Play.png"));
-    auto problems = findAssetProblems(pack.dir());
-    ASSERT_EQ(problems.size(), 1u) << describe(problems);
-    EXPECT_TRUE(names(problems, "Mainscreen_Play.png", true));
-    EXPECT_EQ(pw::assets::checkAssets(pack.dir()), 1);
-}
-
-TEST(AssetPack, CorruptPictureIsReportedUnreadableByName) {
-    PackCopy pack;
-    std::string bytes = read(pack.path("Rays.png"));
-    ASSERT_GT(bytes.size(), 100u);
-    overwrite(pack.path("Rays.png"), bytes.substr(0, bytes.size() / 2));  // cut mid-stream
-    overwrite(pack.path("Language_3.png"), "not a picture at all");
-    auto problems = findAssetProblems(pack.dir());
-    EXPECT_EQ(problems.size(), 2u) << describe(problems);
-    EXPECT_TRUE(names(problems, "Rays.png", false)) << describe(problems);
-    EXPECT_TRUE(names(problems, "Language_3.png", false)) << describe(problems);
-    EXPECT_EQ(pw::assets::checkAssets(pack.dir()), 1);
-}
-
-TEST(AssetPack, ParticleWhoseTextureIsGoneIsReported) {
-    PackCopy pack;
-    fs::remove(pack.path("fx_glow.png"));
-    auto problems = findAssetProblems(pack.dir());
-    EXPECT_TRUE(names(problems, "fx_glow.png", true));
-    EXPECT_TRUE(names(problems, "SkyParticle.plist", false)) << describe(problems);
-}
-
-TEST(AssetPack, SkeletonMissingAPromisedAnimationIsReported) {
-    PackCopy pack;
-    // "Idle_Eb" and "Idle_EB" are different names: renaming one must not satisfy the other.
-    std::string json = read(pack.path("girl_1.json"));
-    size_t at = json.find("\"Idle_Eb\"");
-    ASSERT_NE(at, std::string::npos);
-    json.replace(at, 9, "\"Idle_EB\"");
-    overwrite(pack.path("girl_1.json"), json);
-    auto problems = findAssetProblems(pack.dir());
-    ASSERT_EQ(problems.size(), 1u) << describe(problems);
-    EXPECT_EQ(problems[0].name, "girl_1.json");
-    EXPECT_NE(problems[0].why.find("Idle_Eb"), std::string::npos) << problems[0].why;
-}
-
-TEST(AssetPack, SkeletonPagePictureRemovedIsReported) {
-    PackCopy pack;
-    fs::remove(pack.path("sun_page.png"));
-    EXPECT_TRUE(names(findAssetProblems(pack.dir()), "sun_page.png", true));
-}
-
-TEST(AssetPack, ShortLocalisationArrayIsReported) {
-    PackCopy pack;
-    std::string plist = read(pack.path("MultiLanguage.plist"));
-    size_t end = plist.find("</array>");
-    size_t last = plist.rfind("<string>", end);
-    ASSERT_NE(last, std::string::npos);
-    plist.erase(last, end - last);  // "Hospital" now has 54 entries
-    overwrite(pack.path("MultiLanguage.plist"), plist);
-    auto problems = findAssetProblems(pack.dir());
-    ASSERT_EQ(problems.size(), 1u) << describe(problems);
-    EXPECT_EQ(problems[0].name, "MultiLanguage.plist");
-}
-
 TEST(AssetPack, LocalisationHasEveryKeyInEveryLanguage) {
     std::string plist = read(std::string(PW_ASSETS) + "/MultiLanguage.plist");
     for (const char* key : {"Hospital", "Kitchen", "Clean Desk", "Stickers", "Tea Party", "COLLECT REWARD", "LEVEL UP"})
@@ -149,21 +84,93 @@ TEST(AssetPack, LocalisationHasEveryKeyInEveryLanguage) {
     EXPECT_NE(plist.find("<string>Krankenhaus</string>"), std::string::npos);
 }
 
-TEST(AssetPack, NotAnMp3IsReported) {
-    PackCopy pack;
-    overwrite(pack.path("MAIN SCREEN.mp3"), "RIFF....WAVEfmt ");
-    fs::remove(pack.path("WONDERFUL '.mp3"));  // not in the manifest: no effect on the check
-    EXPECT_TRUE(names(findAssetProblems(pack.dir()), "MAIN SCREEN.mp3", false));
+namespace {
+
+// One expected problem: the file named, whether it is missing (else unreadable), and a word
+// its reason must hold (empty: any reason).
+struct Expected {
+    std::string name;
+    bool missing;
+    std::string whyHas;
+};
+
+struct BrokenCopy {
+    const char* what;
+    void (*change)(const PackCopy&);
+    std::vector<Expected> problems;  // all of them, by name
+};
+
+void cutSkeletonAnimationName(const PackCopy& pack) {
+    // "Idle_Eb" and "Idle_EB" are different names: renaming one must not satisfy the other.
+    std::string json = read(pack.path("girl_1.json"));
+    size_t at = json.find("\"Idle_Eb\"");
+    ASSERT_NE(at, std::string::npos);
+    json.replace(at, 9, "\"Idle_EB\"");
+    overwrite(pack.path("girl_1.json"), json);
 }
 
-TEST(AssetPack, PackWithoutManifestFailsTheCheck) {
-    PackCopy pack;
-    fs::remove(pack.path("manifest.txt"));
-    auto problems = findAssetProblems(pack.dir());
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].name, "manifest.txt");
-    EXPECT_EQ(pw::assets::checkAssets(pack.dir()), 1);
+void shortenLocalisationArray(const PackCopy& pack) {
+    std::string plist = read(pack.path("MultiLanguage.plist"));
+    size_t end = plist.find("</array>");
+    size_t last = plist.rfind("<string>", end);
+    ASSERT_NE(last, std::string::npos);
+    plist.erase(last, end - last);  // "Hospital" now has 54 entries
+    overwrite(pack.path("MultiLanguage.plist"), plist);
 }
+
+void corruptTwoPictures(const PackCopy& pack) {
+    std::string bytes = read(pack.path("Rays.png"));
+    ASSERT_GT(bytes.size(), 100u);
+    overwrite(pack.path("Rays.png"), bytes.substr(0, bytes.size() / 2));  // cut mid-stream
+    overwrite(pack.path("Language_3.png"), "not a picture at all");
+}
+
+void PrintTo(const BrokenCopy& c, std::ostream* os) { *os << c.what; }
+
+const BrokenCopy kBrokenCopies[] = {
+    {"a picture removed", [](const PackCopy& p) { fs::remove(p.path("Mainscreen_Play.png")); },
+     {{"Mainscreen_Play.png", true, ""}}},
+    {"two pictures corrupt", corruptTwoPictures, {{"Language_3.png", false, ""}, {"Rays.png", false, ""}}},
+    {"a particle's texture removed", [](const PackCopy& p) { fs::remove(p.path("fx_glow.png")); },
+     {{"SkyParticle.plist", false, "fx_glow.png"}, {"fx_glow.png", true, ""}, {"slideDust.plist", false, "fx_glow.png"}}},
+    {"a promised animation renamed", cutSkeletonAnimationName, {{"girl_1.json", false, "Idle_Eb"}}},
+    {"a skeleton page picture removed", [](const PackCopy& p) { fs::remove(p.path("sun_page.png")); },
+     {{"sun_page.png", true, ""}}},
+    {"a localisation array one short", shortenLocalisationArray, {{"MultiLanguage.plist", false, ""}}},
+    {"a sound that is not an mp3", [](const PackCopy& p) { overwrite(p.path("MAIN SCREEN.mp3"), "RIFF....WAVEfmt "); },
+     {{"MAIN SCREEN.mp3", false, ""}}},
+    {"the manifest removed", [](const PackCopy& p) { fs::remove(p.path("manifest.txt")); }, {{"manifest.txt", true, ""}}},
+};
+
+}  // namespace
+
+// Each broken copy gives exactly its own problems, no more, and fails the check. One ctest
+// entry per row, so the copies are made in parallel.
+struct BrokenPack : ::testing::TestWithParam<BrokenCopy> {};
+
+TEST_P(BrokenPack, ReportsExactlyItsProblems) {
+    {
+        const BrokenCopy& c = GetParam();
+        SCOPED_TRACE(c.what);
+        PackCopy pack;
+        c.change(pack);
+        auto problems = findAssetProblems(pack.dir());
+        std::sort(problems.begin(), problems.end(), [](const AssetProblem& a, const AssetProblem& b) { return a.name < b.name; });
+        ASSERT_EQ(problems.size(), c.problems.size()) << describe(problems);
+        for (size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_EQ(problems[i].name, c.problems[i].name) << describe(problems);
+            EXPECT_EQ(problems[i].missing, c.problems[i].missing) << describe(problems);
+            EXPECT_NE(problems[i].why.find(c.problems[i].whyHas), std::string::npos) << problems[i].why;
+        }
+        EXPECT_EQ(pw::assets::checkAssets(pack.dir()), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetPack, BrokenPack, ::testing::ValuesIn(kBrokenCopies), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
 
 TEST(AssetPack, MissingDirectoryFailsWithoutCrashing) {
     EXPECT_EQ(pw::assets::checkAssets("/nonexistent/pw-pack"), 1);

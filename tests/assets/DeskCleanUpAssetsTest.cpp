@@ -116,14 +116,20 @@ TEST(DeskCleanUpAssets, GrabSpotTakesOneItemAndCoversOneBinMouth) {
     for (int i = 1; i <= 6; ++i) {
         const Box spot = Box::of(marker, kItems[i].x, kItems[i].y, 1.3f);
         ASSERT_TRUE(spot.contains(kItems[i].x, kItems[i].y));
-        for (int j = 1; j <= 6; ++j)
-            if (j != i) EXPECT_FALSE(spot.contains(kItems[j].x, kItems[j].y)) << "item " << j << " in " << i << "'s spot";
+        for (int j = 1; j <= 6; ++j) {
+            if (j != i) {
+                EXPECT_FALSE(spot.contains(kItems[j].x, kItems[j].y)) << "item " << j << " in " << i << "'s spot";
+            }
+        }
     }
     for (int j = 1; j <= 3; ++j) {
         SCOPED_TRACE("bin " + std::to_string(j));
         const Box spot = Box::of(marker, kMouths[j].x, kMouths[j].y, 1.3f);
-        for (int k = 1; k <= 3; ++k)
-            if (k != j) EXPECT_FALSE(spot.contains(kMouths[k].x, kMouths[k].y));
+        for (int k = 1; k <= 3; ++k) {
+            if (k != j) {
+                EXPECT_FALSE(spot.contains(kMouths[k].x, kMouths[k].y));
+            }
+        }
         const Size2 bin = pictureSize("DC_Main_DustBin" + std::to_string(j) + "_1.png");
         const Box b = Box::of(bin, kBins[j].x, kBins[j].y);
         EXPECT_TRUE(b.contains(kMouths[j].x, kMouths[j].y));

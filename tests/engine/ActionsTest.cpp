@@ -465,25 +465,28 @@ TEST_F(Actions, RepeatCountIsUnsignedAndLongRepeatsKeepTheirInnerTiming) {
     }
 }
 
-TEST_F(Actions, RepeatThreeEndsAtThreeTimesTheMove) {
-    auto n = node();
-    n->runAction(Repeat::create(MoveBy::create(0.5f, {10, 4}).get(), 3).get());
-    frames(89);
-    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
-    h.frame();
-    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
-    EXPECT_NEAR(n->getPositionY(), 12, 1e-3);
-    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
-    frames(30);
-    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
-}
-
-TEST_F(Actions, RepeatZeroDoesNothing) {
-    auto n = node();
-    n->runAction(Repeat::create(MoveBy::create(0.5f, {10, 0}).get(), 0).get());
-    frames(2);
-    EXPECT_EQ(n->getPositionX(), 0.0f);
-    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+TEST_F(Actions, ARepeatEndsAfterItsPassesAndStaysWhereTheLastLeftIt) {
+    struct Case {
+        int count;
+        Vec2 end;  // after all passes of a move by (10, 4) over 0.5 s (30 frames)
+    };
+    const Case cases[] = {{0, {0, 0}}, {1, {10, 4}}, {3, {30, 12}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        auto n = node();
+        n->runAction(Repeat::create(MoveBy::create(0.5f, {10, 4}).get(), c.count).get());
+        if (c.count > 0) {
+            frames(30 * c.count - 1);
+            EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+        }
+        h.frame();
+        EXPECT_NEAR(n->getPositionX(), c.end.x, 1e-3);
+        EXPECT_NEAR(n->getPositionY(), c.end.y, 1e-3);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        frames(30);
+        EXPECT_NEAR(n->getPositionX(), c.end.x, 1e-3);
+        n->removeFromParent();
+    }
 }
 
 TEST_F(Actions, RepeatForeverIsOneRunningActionThatNeverEnds) {

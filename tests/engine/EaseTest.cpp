@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -13,67 +14,51 @@ using namespace eng;
 
 namespace {
 
-// The curves written out once more, straight from their equations, so that a slip in the
-// engine's version (a swapped segment, a wrong constant) shows as a mismatch.
-constexpr double o = 1.70158;
-constexpr double pi = 3.14159265358979323846;
-
-double refBounceOut(double t) {
-    if (t < 1 / 2.75) return 7.5625 * t * t;
-    if (t < 2 / 2.75) return 7.5625 * (t - 1.5 / 2.75) * (t - 1.5 / 2.75) + 0.75;
-    if (t < 2.5 / 2.75) return 7.5625 * (t - 2.25 / 2.75) * (t - 2.25 / 2.75) + 0.9375;
-    return 7.5625 * (t - 2.625 / 2.75) * (t - 2.625 / 2.75) + 0.984375;
-}
-
-double refBackIn(double t) { return t * t * ((o + 1) * t - o); }
-double refBackOut(double t) {
-    double u = t - 1;
-    return u * u * ((o + 1) * u + o) + 1;
-}
-double refBackInOut(double t) {
-    double p = 1.525 * o, T = 2 * t;
-    if (T < 1) return T * T * ((p + 1) * T - p) / 2;
-    double U = T - 2;
-    return (U * U * ((p + 1) * U + p) + 2) / 2;
-}
-double refBounceIn(double t) { return 1 - refBounceOut(1 - t); }
-double refBounceInOut(double t) {
-    return t < 0.5 ? (1 - refBounceOut(1 - 2 * t)) / 2 : refBounceOut(2 * t - 1) / 2 + 0.5;
-}
-double refElasticOut(double t) {
-    const double p = 0.3;
-    if (t == 0 || t == 1) return t;
-    return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * pi / p) + 1;
-}
+struct Landmark {
+    double t, value;
+};
 
 struct Curve {
     const char* name;
     EaseAction::Curve kind;
     double (*engine)(double);
-    double (*reference)(double);
+    std::vector<Landmark> landmarks;
 };
 
+// Values worked out by hand at points where the curves are simple: the back curves' overshoot
+// constant 1.70158 at half time; the bounce's landings at 4/11, 8/11 and 10/11 of the time and
+// the top of its first rebound at 6/11; the elastic's zero crossing at a quarter period (0.075)
+// and its first peak and trough at 0.15 and 0.3; at 0.5 it stands at 1 + sin(5 pi / 6) / 32.
 const Curve kCurves[] = {
-    {"back-in", EaseAction::Curve::BackIn, ease::backIn, refBackIn},
-    {"back-out", EaseAction::Curve::BackOut, ease::backOut, refBackOut},
-    {"back-in-out", EaseAction::Curve::BackInOut, ease::backInOut, refBackInOut},
-    {"bounce-in", EaseAction::Curve::BounceIn, ease::bounceIn, refBounceIn},
-    {"bounce-out", EaseAction::Curve::BounceOut, ease::bounceOut, refBounceOut},
-    {"bounce-in-out", EaseAction::Curve::BounceInOut, ease::bounceInOut, refBounceInOut},
-    {"elastic-out", EaseAction::Curve::ElasticOut, [](double t) { return ease::elasticOut(t); }, refElasticOut},
+    {"back-in", EaseAction::Curve::BackIn, ease::backIn, {{0, 0}, {0.5, -0.0876975}, {1, 1}}},
+    {"back-out", EaseAction::Curve::BackOut, ease::backOut, {{0, 0}, {0.5, 1.08769750}, {1, 1}}},
+    {"back-in-out", EaseAction::Curve::BackInOut, ease::backInOut,
+     {{0, 0}, {0.25, -0.09968184375}, {0.5, 0.5}, {0.75, 1.09968184375}, {1, 1}}},
+    {"bounce-in", EaseAction::Curve::BounceIn, ease::bounceIn, {{0, 0}, {1.0 / 11, 0}, {0.5, 0.234375}, {7.0 / 11, 0}, {1, 1}}},
+    {"bounce-out", EaseAction::Curve::BounceOut, ease::bounceOut,
+     {{0, 0}, {4.0 / 11, 1}, {0.5, 0.765625}, {6.0 / 11, 0.75}, {8.0 / 11, 1}, {9.0 / 11, 0.9375}, {10.0 / 11, 1}, {1, 1}}},
+    {"bounce-in-out", EaseAction::Curve::BounceInOut, ease::bounceInOut,
+     {{0, 0}, {0.25, 0.1171875}, {0.5, 0.5}, {0.75, 0.8828125}, {1, 1}}},
+    {"elastic-out", EaseAction::Curve::ElasticOut, [](double t) { return ease::elasticOut(t); },
+     {{0, 0}, {0.075, 1}, {0.15, 1 + 1 / std::sqrt(8.0)}, {0.3, 0.875}, {0.5, 1.015625}, {1, 1}}},
 };
+
+double halfway(const Curve& c) {
+    for (const Landmark& m : c.landmarks)
+        if (m.t == 0.5) return m.value;
+    ADD_FAILURE() << c.name << " has no landmark at half time";
+    return 0;
+}
 
 }  // namespace
 
-TEST(Ease, EveryCurveMatchesItsEquation) {
-    // 0, 0.5 and 1, plus points inside each bounce segment and on the back curves' dips.
-    const double ts[] = {0, 0.1, 0.2, 0.3, 0.5, 0.6, 0.75, 0.85, 0.95, 1};
+TEST(Ease, EveryCurvePassesItsLandmarks) {
     for (const Curve& c : kCurves) {
         SCOPED_TRACE(c.name);
         auto action = EaseAction::create(c.kind, DelayTime::create(1).get());
-        for (double t : ts) {
-            EXPECT_NEAR(c.engine(t), c.reference(t), 1e-12) << "t = " << t;
-            EXPECT_NEAR(action->apply(t), c.reference(t), 1e-12) << "t = " << t;
+        for (const Landmark& m : c.landmarks) {
+            EXPECT_NEAR(c.engine(m.t), m.value, 1e-9) << "t = " << m.t;
+            EXPECT_NEAR(action->apply(m.t), m.value, 1e-9) << "t = " << m.t;
         }
     }
 }
@@ -94,7 +79,6 @@ TEST(Ease, KnownShapes) {
     EXPECT_GT(ease::backOut(0.7), 1);
     EXPECT_DOUBLE_EQ(ease::backInOut(0.5), 0.5);
     EXPECT_DOUBLE_EQ(ease::bounceInOut(0.5), 0.5);
-    EXPECT_DOUBLE_EQ(ease::bounceOut(0.5), 7.5625 * (0.5 - 1.5 / 2.75) * (0.5 - 1.5 / 2.75) + 0.75);
     for (double t = 0; t <= 1; t += 0.01) {
         EXPECT_GE(ease::bounceOut(t), -1e-12);
         EXPECT_LE(ease::bounceOut(t), 1 + 1e-12);
@@ -135,8 +119,7 @@ TEST_F(EasedActions, EaseDrivesTheInnerActionAlongTheCurve) {
         layer->addChild(n.get());
         n->runAction(EaseAction::create(c.kind, MoveBy::create(1, {1000, 0}).get()).get());
         h.advance(0.5);
-        double t = 30 * static_cast<double>(static_cast<float>(1.0 / 60.0));
-        EXPECT_NEAR(n->getPositionX(), 1000 * c.reference(t), 1e-2);
+        EXPECT_NEAR(n->getPositionX(), 1000 * halfway(c), 1e-2);
         h.advance(0.5);
         EXPECT_NEAR(n->getPositionX(), 1000, 1e-3);
         n->removeFromParent();

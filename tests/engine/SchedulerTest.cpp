@@ -74,6 +74,9 @@ TEST_F(Timers, IntervalsWithAndWithoutAFirstDelay) {
         {"every 2 s", 2, Timer::kForever, 0, {120, 240, 360, 480, 600}},
         {"every 1 s, 2 repeats", 1, 2, 0, {60, 120, 180}},
         {"every 4 s from 1 s, once more", 4, 1, 1, {60, 300}},
+        // Not a whole number of frames (43.8): each firing is due at 0.73 s times n, so the
+        // time past one firing counts toward the next; at 3.65 s and 7.3 s it lands on a frame.
+        {"every 0.73 s", 0.73, Timer::kForever, 0, {44, 88, 132, 176, 219, 263, 307, 351, 395, 438, 482, 526, 570}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,8 @@
 
 #include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/core/Director.h"
@@ -25,7 +27,8 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             targets_.push_back(req.target);
             params_.push_back(req.params);
-            res.set_content("ok", "text/plain");
+            res.status = status_;
+            res.set_content(body_, "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -35,6 +38,12 @@ public:
         thread_.join();
     }
     int port() const { return port_; }
+    // What the collector answers from now on.
+    void answer(int status, std::string body) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = status;
+        body_ = std::move(body);
+    }
     size_t hits() {
         std::lock_guard<std::mutex> lock(mutex_);
         return targets_.size();
@@ -56,6 +65,8 @@ private:
     std::mutex mutex_;
     std::vector<std::string> targets_;
     std::vector<httplib::Params> params_;
+    int status_ = 200;
+    std::string body_ = "ok";
 };
 
 using loopback::closedPort;
@@ -207,6 +218,47 @@ TEST_F(AnalyticsTest, ThePendingRequestHoldsTheReporterAlive) {
     ASSERT_TRUE(framesUntil(h, [&] { return gone; }));
     EXPECT_TRUE(log.has("POST test1 completed"));
     EXPECT_EQ(collector.param(0, "cd"), "TRUVO_Probe");
+}
+
+// Only a 200 is a success; any other answer is still an answer, not a failed request.
+TEST_F(AnalyticsTest, EachAnswerOfTheCollectorGivesItsOwnLogLines) {
+    struct Case {
+        int status;
+        const char* body;
+        std::vector<std::string> logged, notLogged;
+    } cases[] = {
+        {200, "thanks",
+         {"POST test1 completed", "response code: 200", "response code: HTTP Status Code: 200, tag = POST test1",
+          "Success. Thank You", "Http Test, dump data: thanks"},
+         {"response failed"}},
+        {404, "no such page",
+         {"POST test1 completed", "response code: 404", "response code: HTTP Status Code: 404, tag = POST test1",
+          "Http Test, dump data: no such page"},
+         {"Success. Thank You", "response failed"}},
+        {500, "broken",
+         {"POST test1 completed", "response code: 500", "response code: HTTP Status Code: 500, tag = POST test1",
+          "Http Test, dump data: broken"},
+         {"Success. Thank You", "response failed"}},
+    };
+    Collector collector;
+    eng::Harness h(shelltest::options());
+    ASSERT_TRUE(h.launch());
+    eng::Layer* layer = h.runPlainScene();
+    h.frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("status " + std::to_string(c.status));
+        collector.answer(c.status, c.body);
+        shelltest::LogCapture log;
+        AnalyticsSettings s{"http://127.0.0.1:" + std::to_string(collector.port()) + "/collect", "T", "A"};
+        eng::RefPtr<GoogleAnalytics> ga = eng::make<GoogleAnalytics>(s);
+        layer->addChild(ga.get(), 0);
+        ga->call_google_analytics("TRUVO_Answer");
+        const std::string last = "response code: HTTP Status Code: " + std::to_string(c.status) + ", tag = POST test1";
+        ASSERT_TRUE(framesUntil(h, [&] { return log.has(last) && eng::HttpClient::get().pendingCount() == 0; }));
+        for (const std::string& line : c.logged) EXPECT_TRUE(log.has(line)) << line;
+        for (const std::string& line : c.notLogged) EXPECT_FALSE(log.has(line)) << line;
+        ga->removeFromParent();
+    }
 }
 
 // Without a usable deployment file nothing is sent, once logged.

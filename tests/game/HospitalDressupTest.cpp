@@ -64,6 +64,9 @@ struct HospitalDressupTest : ::testing::Test {
         dressuptest::addFallbackAssets(fs::path(h.dataDir()) / "dressup_fixture");
         scene = DressupTestScene::create();
         ASSERT_TRUE(scene);
+        // The panel's buttons are part of what the phase drives; without it the checks on
+        // them would have nothing to look at.
+        ASSERT_TRUE(scene->panel);
         eng::RefPtr<eng::Scene> s = eng::Scene::create();
         s->addChild(scene.get());
         eng::Director::get().replaceScene(s.get());
@@ -334,9 +337,7 @@ TEST_F(HospitalDressupTest, OnlyTheFourthCountedCategoryEndsThePhaseOneSecondLat
         wear(c, 1);
         h.advance(0.2);  // past the 1 s of its done_view
         EXPECT_EQ(camera->getNumberOfRunningActions(), 0u) << c;
-        if (scene->panel) {
-            EXPECT_EQ(scene->panel->nextButton()->getNumberOfRunningActions(), 0u) << c;
-        }
+        EXPECT_EQ(scene->panel->nextButton()->getNumberOfRunningActions(), 0u) << c;
     }
     showTab(4);
     tapNode(d().item(4, 1));
@@ -345,9 +346,7 @@ TEST_F(HospitalDressupTest, OnlyTheFourthCountedCategoryEndsThePhaseOneSecondLat
     EXPECT_EQ(camera->getNumberOfRunningActions(), 0u);
     h.advance(0.1);
     EXPECT_GT(camera->getNumberOfRunningActions(), 0u);
-    if (scene->panel) {
-        EXPECT_GT(scene->panel->nextButton()->getNumberOfRunningActions(), 0u);
-    }
+    EXPECT_GT(scene->panel->nextButton()->getNumberOfRunningActions(), 0u);
     // The burst goes off at the held lollipop.
     EXPECT_EQ(scene->particles->pendingPoint(), d().wornPiece(1)->getPosition());
     // The camera pulses around its own scale.
@@ -547,9 +546,7 @@ TEST_F(HospitalDressupTest, EachPhotoNeedsTheOverlayClosedFirst) {
     EXPECT_TRUE(overlays().empty());
     EXPECT_FALSE(isCameraOpen);
     EXPECT_EQ(camera->getOpacity(), 255);
-    if (scene->panel) {
-        EXPECT_TRUE(scene->panel->gearButton()->isVisible());
-    }
+    EXPECT_TRUE(scene->panel->gearButton()->isVisible());
     h.tap(onScreen(camera));
     EXPECT_EQ(overlays().size(), 1u);
     EXPECT_EQ(camera->getOpacity(), 254);
@@ -665,16 +662,32 @@ void dressAndShoot(eng::Harness& h, HospitalDressup& d, const std::string& file)
     eng::Image img;
     ASSERT_TRUE(eng::loadPng(out.string(), img));
     ASSERT_EQ(img.width, 1024);
-    // Off the label in its middle; the pack draws "Use_lolipop2.png" in #8e24aa.
-    eng::Vec2 stick = d.wornPiece(1)->getParent()->convertToWorldSpace(d.wornPiece(1)->getPosition()) + eng::Vec2(0, 60);
-    if (d.wornPiece(1)->getContentSize() == eng::Size(90, 200)) {
-        // The candy's colour somewhere near that point: the drawing has rings and a label.
-        bool found = false;
-        for (int dy = -20; dy <= 20 && !found; dy += 2)
-            for (int dx = -20; dx <= 20 && !found; dx += 2)
-                found = pixelAt(img, stick + eng::Vec2(float(dx), float(dy))) == 0x8E24AAu;
-        EXPECT_TRUE(found);
-    }
+    // A texel of the held lollipop's own picture inside a patch of one opaque colour (so the
+    // filtering of a scaled draw cannot change it) shows in the shot where the sprite puts it.
+    eng::Sprite* piece = d.wornPiece(1);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_NE(piece->getTexture(), nullptr);
+    const eng::Image& pic = piece->getTexture()->image();
+    ASSERT_FALSE(pic.empty());
+    auto flatAround = [&](int x, int y) {
+        const uint32_t c = pic.at(x, y);
+        if (c >> 24 != 0xFF) return false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (pic.at(x + dx, y + dy) != c) return false;
+        return true;
+    };
+    int tx = -1, ty = -1;
+    for (int y = 2; y < pic.height - 2 && tx < 0; ++y)
+        for (int x = 2; x < pic.width - 2 && tx < 0; ++x)
+            if (flatAround(x, y)) tx = x, ty = y;
+    ASSERT_GE(tx, 0) << "the picture has no patch of one opaque colour";
+    // Texel centre in the sprite's own space (y up), then to the screen.
+    eng::Vec2 local(tx + 0.5f, static_cast<float>(pic.height) - (ty + 0.5f));
+    eng::Vec2 onScreen = piece->convertToWorldSpace(local);
+    ASSERT_TRUE(onScreen.x >= 0 && onScreen.x < 1024 && onScreen.y >= 0 && onScreen.y < 768);
+    EXPECT_EQ(pixelAt(img, onScreen), pic.at(tx, ty) & 0xFFFFFFu)
+        << "texel (" << tx << ", " << ty << ") at (" << onScreen.x << ", " << onScreen.y << ")";
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(LanguagePopupTest, ChoosingFrenchOnAGermanDevice) {
     EXPECT_TRUE(h.store().getBool("IsLocalAppLanguage"));
     EXPECT_EQ(h.store().getInt("MyMultiLanguageID"), 19);
     EXPECT_EQ(methods(h), std::vector<std::string>{"call_multilang"});
-    EXPECT_EQ(timesPlayed(h, LanguageSelection::kButtonSound), 1u);
+    EXPECT_EQ(timesPlayed(h, shelltest::kButtonSound), 1u);
     EXPECT_EQ(popup->getPosition(), LanguageSelection::kOutOfSight);
 
     // The popup is out of reach: another language tapped meanwhile changes nothing.
@@ -222,7 +222,7 @@ TEST_F(LanguagePopupTest, CloseOverTheMainScreen) {
     h.tap(kClose);
     EXPECT_EQ(methods(h), (std::vector<std::string>{"showMore", "mainScreenTrue"}));
     EXPECT_FALSE(isMultiLanguagePopupOpen);
-    EXPECT_EQ(timesPlayed(h, LanguageSelection::kButtonSound), 1u);
+    EXPECT_EQ(timesPlayed(h, shelltest::kButtonSound), 1u);
     EXPECT_EQ(h.mainLayer()->getChildByTag(LanguageSelection::kTag), nullptr);
     EXPECT_EQ(language1, nullptr);
     EXPECT_FALSE(h.store().getBool("IsLocalAppLanguage"));

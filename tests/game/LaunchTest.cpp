@@ -22,7 +22,7 @@ void expectLaunchWrites(const eng::Harness& h) {
     EXPECT_FLOAT_EQ(disk.getFloat("Scale_Ratio"), 1.0f);
     EXPECT_TRUE(disk.getBool("Ad_Gravity_Bottom"));
     for (int d = 1; d <= 8; ++d) {
-        const eng::Vec2 p = AppController::kStickerDefaults[static_cast<size_t>(d - 1)];
+        const eng::Vec2 p = shelltest::stickerDefault(d);
         EXPECT_EQ(disk.getFloat("objectX_" + std::to_string(d)), p.x) << d;
         EXPECT_EQ(disk.getFloat("objectY_" + std::to_string(d)), p.y) << d;
         EXPECT_EQ(disk.getInt("objectZ_" + std::to_string(d)), 5) << d;
@@ -46,7 +46,7 @@ TEST(Launch, WritesTheStoreAndRunsTheSplash) {
     EXPECT_FLOAT_EQ(h.audio()->musicVolume(), 0.0f);
     EXPECT_DOUBLE_EQ(eng::Director::get().getAnimationInterval(), 1.0 / 60);
     for (int d = 1; d <= 8; ++d)
-        EXPECT_EQ(StickerPos[static_cast<size_t>(d)], AppController::kStickerDefaults[static_cast<size_t>(d - 1)]);
+        EXPECT_EQ(StickerPos[static_cast<size_t>(d)], shelltest::stickerDefault(d));
     EXPECT_EQ(StickerPos[0], eng::Vec2(0, 0));
     EXPECT_EQ(StickerPos[9], eng::Vec2(0, 0));
 

@@ -149,7 +149,7 @@ TEST_F(RewardScreenTest, CoverSwallowsTouchesOutsideTheButtons) {
     EXPECT_EQ(level->touchesBegan, 1);
     EXPECT_NE(level->popup(), nullptr);
     EXPECT_TRUE(Reward_On);
-    EXPECT_EQ(timesPlayed(Reward_screen::kButtonSound), 0u);
+    EXPECT_EQ(timesPlayed(shelltest::kButtonSound), 0u);
 }
 
 TEST_F(RewardScreenTest, CloseButtonClosesThePopupAndTheLevelGoesOn) {

@@ -231,7 +231,7 @@ TEST_F(SettingPanelTest, EndsOfTheWalkParkTheirButtonOffScreen) {
     h.tap(kPrev);
     h.advance(1.2);
     EXPECT_EQ(Running_View, 1);
-    EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 0u);
+    EXPECT_EQ(rig.timesPlayed(shelltest::kButtonSound), 0u);
     EXPECT_EQ(h.mainLayer(), rig.level);
 }
 
@@ -242,7 +242,7 @@ TEST_F(SettingPanelTest, GearOpensTheFanInARowIgnoresPressesWhileItMovesAndFolds
     const std::vector<eng::Menu*> menus = rig.fanMenus();
     h.tap(kGear);
     EXPECT_EQ(rig.panel->fanState(), SettingPanel::kOpen);
-    EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 1u);
+    EXPECT_EQ(rig.timesPlayed(shelltest::kButtonSound), 1u);
     for (eng::Menu* m : menus) EXPECT_TRUE(m->isTouchEnabled());
 
     // The share button, farthest out, leaves first; back-to-levels, the nearest, last.
@@ -255,7 +255,7 @@ TEST_F(SettingPanelTest, GearOpensTheFanInARowIgnoresPressesWhileItMovesAndFolds
     EXPECT_EQ(rig.panel->gearButton()->getNumberOfRunningActions(), 0u);
     h.tap(kGear);
     EXPECT_EQ(rig.panel->fanState(), SettingPanel::kOpen);
-    EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 1u);
+    EXPECT_EQ(rig.timesPlayed(shelltest::kButtonSound), 1u);
 
     h.advance(0.5);
     for (size_t k = 0; k < menus.size(); ++k) {
@@ -317,7 +317,7 @@ TEST_F(SettingPanelTest, SoundButtonsToggleTheirGlobalVolumeAndPictures) {
         EXPECT_EQ(*c.global, 0);
         EXPECT_FLOAT_EQ(c.volume(*h.audio()), 0.0f);
         EXPECT_EQ(pictures(), std::pair(std::string(c.off), std::string(c.off)));
-        EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 1u);
+        EXPECT_EQ(rig.timesPlayed(shelltest::kButtonSound), 1u);
 
         // Still squeezing: a second press is ignored.
         h.advance(0.1);
@@ -429,7 +429,7 @@ TEST_F(SettingPanelTest, MenuGoesToTheLevelScreenOnceEvenOnADoublePress) {
     const auto stopAll = std::find_if(events.begin(), events.end(),
                                       [](const auto& e) { return e.kind == eng::RecordingAudioEngine::Event::Kind::StopAll; });
     EXPECT_NE(stopAll, events.end());
-    EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 1u);
+    EXPECT_EQ(rig.timesPlayed(shelltest::kButtonSound), 1u);
     EXPECT_EQ(rig.timesPlayed(LevelScreen::kMusic), 1u) << "one level screen is built";
     h.advance(1.2);
     EXPECT_EQ(h.sceneName(), "LevelScreen");
@@ -492,7 +492,7 @@ TEST_F(SettingPanelTest, PrevAndNextWalkToTheNeighbouringLevelOnce) {
         EXPECT_EQ(Running_View, 3);
         EXPECT_EQ(isSticker_viewon, 1);
         EXPECT_TRUE(Share_On);
-        EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 1u);
+        EXPECT_EQ(rig.timesPlayed(shelltest::kButtonSound), 1u);
         EXPECT_GT(rig.panel->menuMenu()->getNumberOfRunningActions(), 0u) << "back-to-levels is held busy";
         for (eng::Menu* m : rig.fanMenus()) EXPECT_FALSE(m->isTouchEnabled());
         EXPECT_FALSE(rig.panel->nextMenu()->isTouchEnabled());
@@ -502,7 +502,7 @@ TEST_F(SettingPanelTest, PrevAndNextWalkToTheNeighbouringLevelOnce) {
         else rig.panel->Prev();
         rig.panel->Menu();
         EXPECT_EQ(Running_View, 3);
-        EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 1u);
+        EXPECT_EQ(rig.timesPlayed(shelltest::kButtonSound), 1u);
         h.advance(1.2);
         EXPECT_EQ(h.sceneName(), "StickerView");
         EXPECT_EQ(eng::Director::get().sceneStackSize(), 1u);
@@ -703,7 +703,7 @@ TEST_F(SettingPanelTest, ShareHoldsItsLockTwoSecondsThenEnablesEverything) {
     EXPECT_FALSE(rig.panel->shareMenu()->isEnabled());
     for (eng::Menu* m : rig.fanMenus()) EXPECT_FALSE(m->isTouchEnabled());
     EXPECT_FALSE(rig.panel->nextMenu()->isTouchEnabled());
-    EXPECT_EQ(rig.timesPlayed(SettingPanel::kButtonSound), 1u);
+    EXPECT_EQ(rig.timesPlayed(shelltest::kButtonSound), 1u);
     h.advance(0.6);
     h.tap(kFanShare);
     EXPECT_EQ(rig.shareCalls(), 1u) << "the disabled button takes no second share";

@@ -17,6 +17,20 @@
 
 namespace shelltest {
 
+// What the game is meant to have, written out once here instead of read from the code, so
+// a wrong value in the code cannot agree with its own test.
+inline constexpr char kButtonSound[] = "other button.mp3";
+
+// Where the launch puts sticker i (1..8) on the book's page, design points.
+inline eng::Vec2 stickerDefault(int i) {
+    static const eng::Vec2 places[8] = {
+        {183.528809f, 618.518066f}, {100.681442f, 465.706146f}, {92.737175f, 283.039886f},
+        {182.556046f, 101.411018f}, {428.179871f, 83.414818f},  {928.344543f, 554.639648f},
+        {711.579468f, 607.493347f}, {350.254578f, 646.397705f},
+    };
+    return places[i - 1];
+}
+
 // Collects every log line while it lives.
 class LogCapture {
 public:

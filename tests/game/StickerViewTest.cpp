@@ -24,7 +24,7 @@
 namespace {
 
 // Launch's default place of sticker i (1..8).
-eng::Vec2 defaultPlace(int i) { return AppController::kStickerDefaults[static_cast<size_t>(i - 1)]; }
+eng::Vec2 defaultPlace(int i) { return shelltest::stickerDefault(i); }
 
 struct StickerViewTest : ::testing::Test {
     eng::Harness h{shelltest::options()};

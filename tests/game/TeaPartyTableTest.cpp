@@ -3,6 +3,9 @@
 // while they cannot be made, and the flag that keeps the table still while one is open.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/menus/SettingPanel.h"
@@ -249,13 +252,13 @@ TEST_F(PartyFixture, TheClearedTableEndsTheParty) {
     for (int k = 1; k <= 7; ++k) clearItem(k);
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(clearingSpot(k)->getOpacity(), 255) << k;
     EXPECT_TRUE(v->skippedViews().empty()) << "every close-up opened";
-    h.advance(1.5);
-    // The ending cannot be made yet: the party stays and offers the next level.
-    ASSERT_EQ(v->skippedViews().back(), "TeaPartyEnding");
-    EXPECT_EQ(h.sceneName(), "TeaParty");
     // A star for each saucer, cup, the jug, each girl's tea, each slice, each girl's cake and
     // each thing cleared.
     EXPECT_EQ(v->fillProgressCalls(), 23);
+    h.advance(1.5);
+    // The ending replaces the party.
+    EXPECT_TRUE(v->skippedViews().empty());
+    EXPECT_EQ(h.sceneName(), "TeaPartyEnding");
 }
 
 TEST_F(PartyFixture, AfterLeavingThroughThePanelDuringACloseUpTheNextPartyTakesPicks) {
@@ -372,6 +375,25 @@ TEST_F(PartyFixture, TheGirlsGlanceEveryTenSecondsAndTheCloudsDrift) {
         EXPECT_GE(v->cloud(i)->getPositionY(), 601) << i;
         EXPECT_LT(v->cloud(i)->getPositionY(), 764) << i;
     }
+}
+
+// A cloud sent off again takes its height from one draw and its travel time from the next,
+// whichever height band it uses (cloud 2 on the left has a band of its own).
+TEST_F(PartyFixture, ACloudTakesItsHeightFromOneDraw) {
+    eng::Node* cloud = v->cloud(2);
+    ASSERT_NE(cloud, nullptr);
+    cloud->stopAllActions();
+    cloud->setPosition(-100, 650);
+    eng::Random expected = eng::Director::get().random();
+    const uint32_t r = expected.next32();
+    const double travel = 20 + 10 * expected.fraction();
+    v->CloudAction(cloud);
+    EXPECT_FLOAT_EQ(cloud->getPositionX(), -300);
+    EXPECT_FLOAT_EQ(cloud->getPositionY(), static_cast<float>(602 + r % 159));
+    h.advance(travel - 0.1);
+    EXPECT_LT(cloud->getPositionX(), 1324 - 1);
+    h.advance(0.15);
+    EXPECT_NEAR(cloud->getPositionX(), 1324, 0.5);
 }
 
 }  // namespace

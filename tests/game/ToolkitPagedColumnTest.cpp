@@ -104,8 +104,11 @@ TEST_F(ToolkitPagedColumn, PagesOfElevenWithRestingButtons) {
         press(s.press);
         EXPECT_EQ(column().page(), s.page);
         EXPECT_EQ(shown(), s.shown);
-        for (const auto& item : items)
-            if (item->getScaleX() != 0.85f) EXPECT_EQ(item->getScaleX(), 0);
+        for (const auto& item : items) {
+            if (item->getScaleX() != 0.85f) {
+                EXPECT_EQ(item->getScaleX(), 0);
+            }
+        }
         EXPECT_EQ(column().upButton()->getOpacity(), s.upOpacity);
         EXPECT_EQ(column().downButton()->getOpacity(), s.downOpacity);
     }

@@ -189,7 +189,11 @@ void DustRemoveView::sweep(eng::Vec2 at) {
         // Whatever way the broom goes, each group is pushed towards its own edge.
         heaps_[i]->runAction(eng::MoveBy::create(0.5f, {isLeft(i) ? -10.0f : 10.0f, 1}).get());
         if (sweepSound_) sweepSound_->play();
+        // A side clears at the heap that tips it, so the heaps touched after it in this move
+        // are pushed on from the new state.
+        testSides();
     }
+    // And once per move whatever was touched: a heap may have crossed while carried alone.
     testSides();
 }
 

@@ -1,5 +1,6 @@
 // What goes on around the party for as long as it lasts: the sun's moods, the clouds drifting
 // across, the girls' glances, and the trees that shake their leaves when tapped.
+#include <cstdint>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -31,9 +32,11 @@ void TeaParty::CloudAction(eng::Node* cloud) {
     eng::Random& random = eng::Director::get().random();
     cloud->stopAllActions();
     const bool fromRight = cloud->getPositionX() >= 0;
-    float y = static_cast<float>(601 + random.next32() % 158);
-    if (!fromRight && cloud->getTag() == 1001) y = static_cast<float>(602 + random.next32() % 159);
-    if (!fromRight && cloud->getTag() == 1002) y = static_cast<float>(613 + random.next32() % 151);
+    // One draw for the height, whichever band the cloud uses.
+    const uint32_t r = random.next32();
+    float y = static_cast<float>(601 + r % 158);
+    if (!fromRight && cloud->getTag() == 1001) y = static_cast<float>(602 + r % 159);
+    if (!fromRight && cloud->getTag() == 1002) y = static_cast<float>(613 + r % 151);
     cloud->setPosition(layout::point(fromRight ? 1324 : -300, y));
     const float travel = 20 + 10 * static_cast<float>(random.fraction());
     const float rest = 2 * static_cast<float>(random.fraction());

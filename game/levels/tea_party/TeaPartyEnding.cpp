@@ -1,0 +1,170 @@
+#include "game/levels/tea_party/TeaPartyEnding.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/menus/LevelScreen.h"
+#include "game/menus/SettingPanel.h"
+#include "game/shell/Globals.h"
+#include "game/toolkit/Layout.h"
+#include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/SceneHelpers.h"
+#include "game/toolkit/Timing.h"
+#include "game/toolkit/ViewFactory.h"
+#include "game/toolkit/skeleton/SkeletonNode.h"
+
+namespace {
+
+struct Walker {
+    float dx, y, bob, bobSeconds;
+};
+// Each girl's place (x right of the one before), and her bobbing while she walks.
+constexpr Walker kWalkers[4] = {{}, {-400, 316, 10, 1.2f}, {113, 317, -10, 1.5f}, {132, 328, 10, 1.0f}};
+
+}  // namespace
+
+TeaPartyEnding::TeaPartyEnding() : LevelScene(DressupKind::None) { setKeyBackForm(KeyBackForm::Standard); }
+
+eng::RefPtr<eng::Scene> TeaPartyEnding::scene() { return view::sceneWith(create()); }
+
+eng::RefPtr<TeaPartyEnding> TeaPartyEnding::create() { return view::build<TeaPartyEnding>(); }
+
+eng::RefPtr<eng::Sprite> TeaPartyEnding::picture(const std::string& file, double x, double y) {
+    return createSprite(this, file, layout::point(x, y), 0);
+}
+
+bool TeaPartyEnding::init() {
+    LevelSetup setup;
+    setup.screenName = "TeaPartyEnding";
+    setup.withPanel = false;   // made after the scenery, so that it lies over it
+    setup.withParticles = false;
+    if (!beginLevel(setup)) return false;
+    // The voice comes with the TouchOn 5 s from now; touches are taken before that.
+    Touch_Method(5);
+    setTouchEnabled(true);
+
+    eng::AudioEngine& audio = eng::Director::get().audio();
+    walkId_ = audio.playEffect(kWalk, true);
+    walking_ = true;
+
+    picture(isIphone5 ? "Sky I5.png" : "Sky.png", 512, 440);
+    playEffect("cheer.mp3");
+    eng::RefPtr<eng::ParticleSystem> sky = eng::ParticleSystem::create("SkyParticle.plist");
+    if (sky) {
+        sky->setPosition(layout::point(512, 384));
+        addChild(sky.get(), 0);
+    }
+    sun_ = createSkeletonAnimation(this, "sun.json", "sun.atlas", 0.2f, layout::point(394, 655), 0);
+    if (sun_) {
+        sun_->setScaleX(sun_->getScaleX() * 0.85f);
+        sun_->setAnimation(1, "Idle_Round", true);
+        SunAnimation();
+    }
+    eng::Random& random = eng::Director::get().random();
+    const eng::Vec2 cloudStart[4] = {{},
+                                     {-100, static_cast<float>(601 + random.next32() % 158)},
+                                     {-100, static_cast<float>(602 + random.next32() % 159)},
+                                     {1200, static_cast<float>(613 + random.next32() % 151)}};
+    for (int i = 1; i <= 3; ++i) {
+        clouds_[i] = picture("cloud" + std::to_string(i) + ".png", cloudStart[i].x, cloudStart[i].y);
+        if (!clouds_[i]) continue;
+        clouds_[i]->setTag(999 + i);
+        CloudAction(clouds_[i].get());
+    }
+    picture("School.png", 918, 622);
+    picture(isIphone5 ? "secondbg_i5.png" : "secondbg.png", 512, 284);
+
+    float x = 0;
+    for (int n = 1; n <= 3; ++n) {
+        x += kWalkers[n].dx;
+        girls_[n] = createSkeletonAnimation(this, "tea_party_girl_" + std::to_string(n) + ".json",
+                                            "tea_party_girl_" + std::to_string(n) + ".atlas", 0.17f,
+                                            layout::point(x, kWalkers[n].y), 0);
+        if (!girls_[n]) continue;
+        girls_[n]->clearTrack(0);
+        girls_[n]->setAnimation(1, "Happy", true);
+        auto walk = timing::Steps().then(eng::MoveBy::create(kWalkSeconds, {layout::x(1600), 0}));
+        if (n == 1) walk.call([this] { EntrySound(); });
+        walk.runOn(girls_[n].get());
+        const float bob = kWalkers[n].bob, t = kWalkers[n].bobSeconds;
+        girls_[n]->runAction(eng::RepeatForever::create(
+            timing::Steps().then(eng::MoveBy::create(t, {0, bob})).then(eng::MoveBy::create(t, {0, -bob})).build()));
+    }
+
+    if (isIphone5) picture("mainbg_i5.png", 512, 225);
+    else picture("mainbg.png", 512, 230);
+    createSprite(this, "Tree_Left.png", {layout::x(149) - static_cast<float>(I5_Width), layout::y(582)}, 0);
+    createSprite(this, "Tree_Right.png", {layout::x(864) + static_cast<float>(I5_Width), layout::y(582)}, 0);
+    picture("carpet.png", 528, 239);
+
+    panel_ = SettingPanel::create();
+    if (panel_) {
+        addChild(panel_.get(), 500);
+        if (isIphone5) panel_->setPositionX(-44);
+        setpanel = panel_.get();
+        panel_->OpenSettingPanel_Done();
+    }
+    particles_ = ParticleSetup::create();
+    if (particles_) {
+        addChild(particles_.get(), 100);
+        particles_->ResetParticle(true, {0, 0}, 0.1f);
+    }
+    finishLevel();  // the offset, the analytics name and the back key after 3 s
+    return true;
+}
+
+void TeaPartyEnding::TouchOn() {
+    LevelScene::TouchOn();
+    playEffect(kVoice);
+}
+
+void TeaPartyEnding::EntrySound() {
+    eng::AudioEngine& audio = eng::Director::get().audio();
+    audio.stopEffect(walkId_);
+    audio.stopAllEffects();
+    walking_ = false;
+    // The closing effect is an empty name: nothing is asked to play.
+}
+
+void TeaPartyEnding::onKeyBackClicked() {
+    leaveByBackKey(&LevelScreen::scene, BackGate::Tested, [this] {
+        teaPourLoad = false;
+        walking_ = false;
+    });
+}
+
+float TeaPartyEnding::getAnimationDuration(const std::string& name) const {
+    return sun_ ? sun_->getAnimationDuration(name) : 0;
+}
+
+void TeaPartyEnding::SunAnimation() {
+    if (!sun_) return;
+    static constexpr const char* kMoods[4] = {"Happy", "Idle_Round", "Tap1", "Tap2"};
+    const char* mood = kMoods[eng::Director::get().random().next32() % 4];
+    sun_->clearTrack(0);
+    sun_->setAnimation(1, mood, false);
+    for (int i = 0; i < 4; ++i) sun_->addAnimation(1, "Idle", false, 0);
+    const float wait = getAnimationDuration(mood) + 4 * getAnimationDuration("Idle");
+    timing::after(sun_.get(), wait, [this] { SunAnimation(); });
+}
+
+void TeaPartyEnding::CloudAction(eng::Node* cloud) {
+    if (!cloud) return;
+    eng::Random& random = eng::Director::get().random();
+    cloud->stopAllActions();
+    const bool fromRight = cloud->getPositionX() >= 0;
+    float y = static_cast<float>(601 + random.next32() % 158);
+    if (!fromRight && cloud->getTag() == 1001) y = static_cast<float>(602 + random.next32() % 159);
+    if (!fromRight && cloud->getTag() == 1002) y = static_cast<float>(613 + random.next32() % 151);
+    cloud->setPosition(layout::point(fromRight ? 1324 : -300, y));
+    const float travel = 20 + 10 * static_cast<float>(random.fraction());
+    const float rest = 2 * static_cast<float>(random.fraction());
+    timing::Steps()
+        .then(eng::MoveBy::create(travel, {fromRight ? -1624.0f : 1624.0f, 0}))
+        .wait(rest)
+        .call([this, cloud] { CloudAction(cloud); })
+        .runOn(cloud);
+}
