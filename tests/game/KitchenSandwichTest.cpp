@@ -339,11 +339,14 @@ TEST_F(KitchenSauceTest, TheSauceSoundPlaysOverTheSlicesAtMostEveryOnePointEight
     h.move({900, 600});  // the eraser at (780, 600): far from both slices
     h.frame();
     EXPECT_EQ(timesPlayed("sauce spread.mp3"), 0u);
+    // The test looks at where the eraser stood before the move: the move onto the slice is
+    // still silent, the next one plays.
     h.move(sauceFinger({187, 228}));
     h.frame();
-    EXPECT_EQ(timesPlayed("sauce spread.mp3"), 1u);
+    EXPECT_EQ(timesPlayed("sauce spread.mp3"), 0u);
     h.move(sauceFinger({190, 228}));
     h.frame();
+    EXPECT_EQ(timesPlayed("sauce spread.mp3"), 1u);
     h.advance(1.7);
     h.move(sauceFinger({193, 228}));
     h.frame();

@@ -91,14 +91,16 @@ void Kitchen_breadView::afterPepper() {
 void Kitchen_breadView::moveSauce(eng::Touch* touch) {
     settingHide();
     bottle_->setPosition(touchPoint_);
+    // The sound is tested where the eraser stands before this move's stamps: where the last
+    // move left it (off the screen before the first one).
+    const eng::Rect before = eraser_->getBoundingBox();
+    if (sauceSound_ && sauceSound_->isOpen() &&
+        (before.intersectsRect(slices_[0]->getBoundingBox()) || before.intersectsRect(slices_[1]->getBoundingBox())))
+        sauceSound_->play();
     const eng::Vec2 offset = isIphone || isIphone5 ? eng::Vec2{-50, 0} : eng::Vec2{-120, 0};
     if (touch) canvas_->stroke(touch, offset);
     else canvas_->stroke(touchPoint_, touchPoint_, offset);
-    // The sound follows the stamps just drawn: it plays while the eraser is over a slice.
     const eng::Rect box = eraser_->getBoundingBox();
-    if (sauceSound_ && sauceSound_->isOpen() &&
-        (box.intersectsRect(slices_[0]->getBoundingBox()) || box.intersectsRect(slices_[1]->getBoundingBox())))
-        sauceSound_->play();
     const CoverageMarks::Rule rule{.needs = 255, .becomes = 254, .park = false};
     if (sauceMarks_->countFirst(box, rule) >= 0) return;
     if (!sauceFinished_ && sauceMarks_->allAt(254)) afterSauce();
