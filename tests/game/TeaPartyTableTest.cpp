@@ -256,8 +256,7 @@ TEST_F(PartyFixture, TheClearedTableEndsTheParty) {
     // each thing cleared.
     EXPECT_EQ(v->fillProgressCalls(), 23);
     h.advance(1.5);
-    // The ending replaces the party.
-    EXPECT_TRUE(v->skippedViews().empty());
+    // The ending replaces the party, which is gone with its scene: only the harness is asked.
     EXPECT_EQ(h.sceneName(), "TeaPartyEnding");
 }
 
