@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <string>
 
 namespace eng {
 namespace {
@@ -37,7 +39,12 @@ void syncDirectoryOf(const std::string& path) {
 FileReplaceResult replaceFile(const std::string& path, const void* data, size_t size,
                               const FileReplaceOptions& options) {
     using Stage = FileReplaceResult::Stage;
-    const std::string tmp = options.tempPath.empty() ? path + ".tmp" : options.tempPath;
+    // Without a name of its own the temporary is unique to this process and call, so two
+    // writers of one file (two runs writing the same screenshot) never take each other's.
+    static std::atomic<unsigned> serial{0};
+    const std::string tmp = options.tempPath.empty()
+                                ? path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)
+                                : options.tempPath;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return {Stage::Create, errno};
     bool ok = writeAll(fd, static_cast<const char*>(data), size) && (!options.durable || ::fsync(fd) == 0);

@@ -9,7 +9,7 @@
 namespace eng {
 
 struct FileReplaceOptions {
-    std::string tempPath;              // default: the path + ".tmp"
+    std::string tempPath;              // default: a name beside the path unique to this write
     bool durable = false;              // fsync the file before, and its folder after, the rename
     std::function<bool()> beforeRename;  // false stops the write with the temporary file left
 };

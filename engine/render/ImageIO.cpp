@@ -285,7 +285,7 @@ bool savePng(const Image& img, const std::string& path) {
     }
     FileReplaceResult r = replaceFile(path, bytes.data(), bytes.size());
     if (r.stage == FileReplaceResult::Stage::Create) {
-        log::error("PNG '" + path + "': cannot create '" + path + ".tmp': " + std::strerror(r.error));
+        log::error("PNG '" + path + "': cannot create a temporary file beside it: " + std::strerror(r.error));
         return false;
     }
     if (!r.ok()) {

@@ -38,7 +38,7 @@ TEST_F(FileReplaceTest, ReplacesTheFileWholeAndLeavesNoTemporary) {
         const std::string text = durable ? "durable" : "new";
         EXPECT_TRUE(replaceFile(target.string(), text.data(), text.size(), options).ok());
         EXPECT_EQ(read(target), text);
-        EXPECT_FALSE(fs::exists(dir / "store.plist.tmp"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
     }
 }
 
@@ -58,7 +58,10 @@ TEST_F(FileReplaceTest, AFailedWriteLeavesTheOldFileAsItWas) {
         write(target, "old");
         FileReplaceOptions options;
         fs::path dest = target;
-        if (c.stage == FileReplaceResult::Stage::Stopped) options.beforeRename = [] { return false; };
+        if (c.stage == FileReplaceResult::Stage::Stopped) {
+            options.tempPath = (dir / "store.plist.tmp").string();
+            options.beforeRename = [] { return false; };
+        }
         if (c.stage == FileReplaceResult::Stage::Create) options.tempPath = (dir / "no" / "such.tmp").string();
         if (c.stage == FileReplaceResult::Stage::Rename) {
             dest = dir / "folder";
@@ -68,10 +71,31 @@ TEST_F(FileReplaceTest, AFailedWriteLeavesTheOldFileAsItWas) {
         const FileReplaceResult r = replaceFile(dest.string(), text.data(), text.size(), options);
         EXPECT_EQ(r.stage, c.stage);
         EXPECT_EQ(read(target), "old");
-        const fs::path temp = options.tempPath.empty() ? fs::path(dest.string() + ".tmp") : fs::path(options.tempPath);
-        EXPECT_EQ(fs::exists(temp), c.tempLeft);
+        if (c.tempLeft) {
+            EXPECT_TRUE(fs::exists(options.tempPath));
+        } else {
+            for (const auto& e : fs::directory_iterator(dir))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
         if (c.stage != FileReplaceResult::Stage::Stopped) {
             EXPECT_NE(r.error, 0);
         }
     }
+}
+
+// A second writer of the same file between this one's write and its rename (two runs saving one
+// screenshot) takes its own temporary: both writes succeed and the later rename wins.
+TEST_F(FileReplaceTest, TwoWritersOfOneFileKeepTheirOwnTemporaries) {
+    const fs::path target = dir / "shot.png";
+    const std::string first = "first", second = "second";
+    FileReplaceOptions options;
+    bool innerOk = false;
+    options.beforeRename = [&] {
+        innerOk = replaceFile(target.string(), second.data(), second.size()).ok();
+        return true;
+    };
+    EXPECT_TRUE(replaceFile(target.string(), first.data(), first.size(), options).ok());
+    EXPECT_TRUE(innerOk);
+    EXPECT_EQ(read(target), first);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
 }
