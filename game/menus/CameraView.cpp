@@ -48,7 +48,6 @@ constexpr float kOutOfSight = 10000;
 constexpr float kCaptureDelay = 1.5f;
 
 
-void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 }  // namespace
 

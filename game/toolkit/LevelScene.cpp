@@ -6,6 +6,7 @@
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/ParticleSetup.h"
+#include "game/toolkit/SceneHelpers.h"
 
 LevelScene::LevelScene(DressupKind kind) : dressupKind_(kind) {}
 
@@ -65,4 +66,4 @@ void LevelScene::burstPhase() {
     if (particles_) particles_->ResetParticle(true, {}, 0);
 }
 
-void LevelScene::playEffect(const std::string& file) { eng::Director::get().audio().playEffect(file, false); }
+void LevelScene::playEffect(const std::string& file) { ::playEffect(file); }

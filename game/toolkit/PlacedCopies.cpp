@@ -15,6 +15,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/demoClass.h"
 #include "game/toolkit/Layout.h"
+#include "game/toolkit/SceneHelpers.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ constexpr int kShrinkTag = 0xDE0;
 // Pinch fingers closer than this give no usable ratio.
 constexpr float kLeastDistance = 0.2f;
 
-void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 bool finite(float v) { return std::isfinite(v); }
 

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -70,3 +72,5 @@ eng::RefPtr<eng::Menu> menuAt(eng::MenuItemImage* item, eng::Vec2 place) {
     menu->setPosition(place);
     return menu;
 }
+
+void playEffect(const std::string& file) { eng::Director::get().audio().playEffect(file, false); }

@@ -1,6 +1,6 @@
 #pragma once
 // One-call helpers that put pictures and animated characters on a scene with the layout
-// rule applied.
+// rule applied, and play a scene's sound effects.
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -33,3 +33,6 @@ eng::RefPtr<SkeletonNode> createSkeletonAnimation(eng::Node* parent, const std::
 
 // Draws whatever the slot shows fully transparent; its animation keeps playing.
 void HideSlot(eng::SkeletonAnimation* skeleton, const std::string& slotName);
+
+// A sound effect played once (not looped), as the scenes play their taps, cheers and voices.
+void playEffect(const std::string& file);

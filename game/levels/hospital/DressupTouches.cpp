@@ -18,6 +18,7 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"
 #include "game/toolkit/SceneFrame.h"
+#include "game/toolkit/SceneHelpers.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ eng::RefPtr<eng::Action> placeAfter(float delay, eng::Vec2 at) {
     return eng::Sequence::create({eng::DelayTime::create(delay).get(), eng::Place::create(at).get()});
 }
 
-void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 bool runsAction(const eng::Node* n) { return n->getNumberOfRunningActions() > 0; }
 

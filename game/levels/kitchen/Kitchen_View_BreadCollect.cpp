@@ -15,6 +15,7 @@
 #include "game/toolkit/HintAnimation.h"
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/ParticleSetup.h"
+#include "game/levels/kitchen/KitchenCheers.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
 
@@ -23,7 +24,6 @@ namespace {
 constexpr uint8_t kPlateFree = 255;
 constexpr uint8_t kPlateHeld = 254;
 
-void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 }  // namespace
 
@@ -146,9 +146,7 @@ void Kitchen_View_BreadCollect::endCatching() {
 }
 
 void Kitchen_View_BreadCollect::Appreciation() {
-    static constexpr const char* kCheers[5] = {"YUMMY .mp3", "DELICIOUS .mp3", "HMM WOW .mp3", "WONDERFUL '.mp3",
-                                               "THAT LOOKS TASTY .mp3"};
-    playEffect(kCheers[eng::Director::get().random().next32() % 5]);
+    playKitchenCheer();
 }
 
 void Kitchen_View_BreadCollect::Next_View() {

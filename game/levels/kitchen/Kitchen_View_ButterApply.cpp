@@ -28,7 +28,6 @@ namespace {
 eng::Vec2 at(double x, double y) { return layout::point(x, y); }
 eng::Vec2 at(eng::Vec2 p) { return layout::point(p.x, p.y); }
 
-void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 }  // namespace
 

@@ -19,12 +19,12 @@
 #include "game/toolkit/Layout.h"
 #include "game/toolkit/MySprite.h"
 #include "game/toolkit/ParticleSetup.h"
+#include "game/levels/kitchen/KitchenCheers.h"
 #include "game/toolkit/SceneHelpers.h"
 #include "game/toolkit/ViewFactory.h"
 
 namespace {
 
-void playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
 
 std::string fruitPicture(int kind, const char* suffix) { return "KV_FN_Object" + std::to_string(kind) + suffix + ".png"; }
 
@@ -186,9 +186,7 @@ void Kitchen_View_FruitCollect::Feather_Animation(int kind, float rotation, eng:
 }
 
 void Kitchen_View_FruitCollect::Appreciation() {
-    static constexpr const char* kCheers[5] = {"YUMMY .mp3", "DELICIOUS .mp3", "HMM WOW .mp3", "WONDERFUL '.mp3",
-                                               "THAT LOOKS TASTY .mp3"};
-    playEffect(kCheers[eng::Director::get().random().next32() % 5]);
+    playKitchenCheer();
 }
 
 void Kitchen_View_FruitCollect::Next_View() {

@@ -17,6 +17,7 @@
 #include "game/toolkit/Timing.h"
 #include "game/toolkit/ViewFactory.h"
 #include "game/toolkit/skeleton/SkeletonNode.h"
+#include "game/toolkit/SceneHelpers.h"
 
 namespace {
 
@@ -264,4 +265,4 @@ void ToastBreadView::burst(eng::Vec2 place) {
     if (particles_) particles_->ResetParticle(false, place, 0);
 }
 
-void ToastBreadView::playEffect(const char* file) { eng::Director::get().audio().playEffect(file, false); }
+void ToastBreadView::playEffect(const char* file) { ::playEffect(file); }
