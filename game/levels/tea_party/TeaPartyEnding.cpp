@@ -1,11 +1,13 @@
 #include "game/levels/tea_party/TeaPartyEnding.h"
 
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/levels/tea_party/TeaSky.h"
 #include "game/menus/LevelScreen.h"
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
@@ -140,31 +142,6 @@ float TeaPartyEnding::getAnimationDuration(const std::string& name) const {
     return sun_ ? sun_->getAnimationDuration(name) : 0;
 }
 
-void TeaPartyEnding::SunAnimation() {
-    if (!sun_) return;
-    static constexpr const char* kMoods[4] = {"Happy", "Idle_Round", "Tap1", "Tap2"};
-    const char* mood = kMoods[eng::Director::get().random().next32() % 4];
-    sun_->clearTrack(0);
-    sun_->setAnimation(1, mood, false);
-    for (int i = 0; i < 4; ++i) sun_->addAnimation(1, "Idle", false, 0);
-    const float wait = getAnimationDuration(mood) + 4 * getAnimationDuration("Idle");
-    timing::after(sun_.get(), wait, [this] { SunAnimation(); });
-}
+void TeaPartyEnding::SunAnimation() { teasky::SunAnimation(sun_.get()); }
 
-void TeaPartyEnding::CloudAction(eng::Node* cloud) {
-    if (!cloud) return;
-    eng::Random& random = eng::Director::get().random();
-    cloud->stopAllActions();
-    const bool fromRight = cloud->getPositionX() >= 0;
-    float y = static_cast<float>(601 + random.next32() % 158);
-    if (!fromRight && cloud->getTag() == 1001) y = static_cast<float>(602 + random.next32() % 159);
-    if (!fromRight && cloud->getTag() == 1002) y = static_cast<float>(613 + random.next32() % 151);
-    cloud->setPosition(layout::point(fromRight ? 1324 : -300, y));
-    const float travel = 20 + 10 * static_cast<float>(random.fraction());
-    const float rest = 2 * static_cast<float>(random.fraction());
-    timing::Steps()
-        .then(eng::MoveBy::create(travel, {fromRight ? -1624.0f : 1624.0f, 0}))
-        .wait(rest)
-        .call([this, cloud] { CloudAction(cloud); })
-        .runOn(cloud);
-}
+void TeaPartyEnding::CloudAction(eng::Node* cloud) { teasky::CloudAction(cloud); }
