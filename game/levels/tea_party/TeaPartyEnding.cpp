@@ -1,6 +1,5 @@
 #include "game/levels/tea_party/TeaPartyEnding.h"
 
-
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
