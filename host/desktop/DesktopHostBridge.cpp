@@ -95,7 +95,10 @@ void DesktopHostBridge::install(eng::NativeBridge& bridge) {
         state_.language = firstText(args);
         say("call_multilang(\"" + state_.language + "\"): language " + state_.language);
     });
-    add(host::kActivity, "getInstance", host::kReturnsActivity, [say](Args) { say("getInstance: the activity was asked for"); });
+    add(host::kActivity, "getInstance", host::kReturnsActivity, [this, say](Args) {
+        ++leaveRequests_;
+        say("getInstance: the back key left the game's root; the game closes");
+    });
     add(host::kSurfaceView, "multitouchon", host::kVoid, [this, say](Args) {
         state_.multiTouch = true;
         eng::Director::get().touchDispatcher().setMultiTouch(true);

@@ -50,9 +50,13 @@ TEST_F(BridgeTest, EveryRequestIsOneLogLineAndTheStateShowsInTheTitle) {
     call(host::kActivity, "mainScreenFalse", host::kReturnsActivity);
     EXPECT_EQ(bridge->title(), "Pemblewick | more button hidden | not home screen | language 7");
     call(host::kEngineActivity, "showInterstitialAd", host::kVoid);
+    EXPECT_EQ(bridge->leaveRequests(), 0);
     call(host::kActivity, "getInstance", host::kReturnsActivity);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[5], "host: showInterstitialAd: a full-screen ad would show now");
+    // The title screen's back key: the desktop answers it by closing, as a phone at the root.
+    EXPECT_EQ(lines[6], "host: getInstance: the back key left the game's root; the game closes");
+    EXPECT_EQ(bridge->leaveRequests(), 1);
     for (const auto& c : h.native().calls()) EXPECT_TRUE(c.handled) << c.method;
 }
 
