@@ -111,10 +111,14 @@ bool DesktopWindow::fullscreen() const {
 void DesktopWindow::toggleFullscreen() {
     if (!window_) return;
     const bool to = !fullscreen();
+    if (to) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         eng::log::warn(std::string("window: cannot ") + (to ? "go full screen: " : "leave full screen: ") + SDL_GetError());
         return;
     }
+    // Back in a window, the size it had: without a window manager to restore it SDL would
+    // keep drawing at the screen's size into the smaller window.
+    if (!to && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     eng::log::info(to ? "window: full screen" : "window: in a window again");
 }
 

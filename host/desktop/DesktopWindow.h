@@ -53,6 +53,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;             // the launch size
     int frameWidth_ = 0, frameHeight_ = 0;   // the texture's
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // before going full screen
     bool vsync_ = false;
     std::string title_;
 };

@@ -125,3 +125,35 @@ TEST_F(DesktopWindowTest, AResizedWindowKeepsTheLaunchAspectBetweenBlackBars) {
         }
     }
 }
+
+TEST_F(DesktopWindowTest, FullScreenKeepsTheBarsAndLeavingItGivesTheWindowItsSizeBack) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1136, 640, 1024, 768, "test"));
+    SDL_SetWindowSize(window.handle(), 900, 700);
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    ASSERT_GT(screen.w, 0);
+    eng::Surface frame(1024, 768);
+    paintHalves(frame);
+
+    window.toggleFullscreen();
+    EXPECT_TRUE(window.fullscreen());
+    window.present(frame);
+    const eng::Image full = window.readBack();
+    ASSERT_EQ(full.width, screen.w);
+    ASSERT_EQ(full.height, screen.h);
+    const pwhost::WindowFit::Box p = window.fit().picture();
+    // The launch aspect, as large as the screen allows.
+    EXPECT_NEAR(double(p.width) / p.height, 1136.0 / 640.0, 0.01);
+    EXPECT_TRUE(p.width == screen.w || p.height == screen.h);
+    EXPECT_EQ(full.at(p.x + 1, p.y + p.height / 2) | 0xFF000000u, kRed);
+
+    window.toggleFullscreen();
+    EXPECT_FALSE(window.fullscreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.handle(), &w, &h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 700);
+    window.present(frame);
+    EXPECT_EQ(window.readBack().width, 900);
+}
