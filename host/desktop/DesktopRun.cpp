@@ -24,6 +24,7 @@
 #include "host/desktop/FrameStepper.h"
 #include "host/desktop/GameSession.h"
 #include "host/desktop/PointerMapper.h"
+#include "host/desktop/PointerRouting.h"
 #include "host/desktop/Screenshot.h"
 #include "host/desktop/SdlAudioEngine.h"
 #include "host/desktop/StepBudget.h"
@@ -70,12 +71,6 @@ bool showsWindows(const char* driver) {
 
 void noWindow(const std::string& why) {
     std::fprintf(stderr, "pemblewick: no window can be opened (%s)\n", why.c_str());
-}
-
-PointerMapper::Button buttonOf(uint8_t b) {
-    if (b == SDL_BUTTON_LEFT) return PointerMapper::Button::Left;
-    if (b == SDL_BUTTON_RIGHT) return PointerMapper::Button::Right;
-    return PointerMapper::Button::Other;
 }
 
 }  // namespace
@@ -195,35 +190,7 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
             // Taken once this loop's frame is composed, so that it is the frame the key saw.
             case WindowAction::Screenshot: screenshotAsked = true; break;
             }
-            // Pointers come in window coordinates; a press on a bar, off the picture, touches
-            // nothing, while a finger already down that slides onto a bar stays on the edge.
-            const WindowFit fit = window.fit();
-            auto onPicture = [&fit](float x, float y) { return fit.toView({x, y}); };
-            auto ofWindow = [&fit](float fx, float fy) { return fit.toView({fx * fit.window().width, fy * fit.window().height}); };
-            switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID) {
-                    const WindowFit::Mapped m = onPicture(float(e.button.x), float(e.button.y));
-                    if (m.inside) mapper.mouseDown(buttonOf(e.button.button), m.view, (SDL_GetModState() & KMOD_CTRL) != 0);
-                    else mapper.mouseMove(m.view);
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID)
-                    mapper.mouseUp(buttonOf(e.button.button), onPicture(float(e.button.x), float(e.button.y)).view);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) mapper.mouseMove(onPicture(float(e.motion.x), float(e.motion.y)).view);
-                break;
-            // Finger positions are fractions of the window.
-            case SDL_FINGERDOWN:
-                if (const WindowFit::Mapped m = ofWindow(e.tfinger.x, e.tfinger.y); m.inside)
-                    mapper.fingerDown(e.tfinger.fingerId, m.view);
-                break;
-            case SDL_FINGERMOTION: mapper.fingerMove(e.tfinger.fingerId, ofWindow(e.tfinger.x, e.tfinger.y).view); break;
-            case SDL_FINGERUP: mapper.fingerUp(e.tfinger.fingerId, ofWindow(e.tfinger.x, e.tfinger.y).view); break;
-            default: break;
-            }
+            routePointer(e, window.fit(), mapper);
         }
 
         const uint64_t now = SDL_GetPerformanceCounter();
