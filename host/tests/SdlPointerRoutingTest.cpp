@@ -16,14 +16,16 @@ using pwhost::WindowFit;
 // Each command as "B0:x,y" (began, moved, ended; finger; launch-size pixels), joined by " | ".
 struct Routed {
     std::vector<std::string> out;
-    pwhost::PointerMapper mapper{[](eng::Vec2 v) { return v; }, [this](HostCommand c) {
+    pwhost::PointerMapper mapper{[](eng::Vec2 v) { return v; },
+                                 [this](HostCommand c) {
                                      for (const auto& e : c.touches)
                                          for (const auto& f : e.fingers) {
                                              const char p = e.phase == eng::TouchPhase::Began   ? 'B'
                                                             : e.phase == eng::TouchPhase::Moved ? 'M'
                                                                                                 : 'E';
-                                             out.push_back(p + std::to_string(f.id) + ":" + std::to_string(int(f.at.x)) +
-                                                           "," + std::to_string(int(f.at.y)));
+                                             out.push_back(p + std::to_string(f.id) + ":" +
+                                                           std::to_string(int(f.at.x)) + "," +
+                                                           std::to_string(int(f.at.y)));
                                          }
                                  }};
     std::string text() const {
@@ -71,13 +73,15 @@ TEST(PointerRouting, PressesOnABarTouchNothingAndPressesOnThePictureLandWhereThe
         {"a click on the bar below, dragged onto the picture",
          {mouse(SDL_MOUSEBUTTONDOWN, 568, 950), mouse(SDL_MOUSEMOTION, 568, 500), mouse(SDL_MOUSEBUTTONUP, 568, 500)},
          ""},
-        {"a click on the picture", {mouse(SDL_MOUSEBUTTONDOWN, 568, 500), mouse(SDL_MOUSEBUTTONUP, 570, 502)},
+        {"a click on the picture",
+         {mouse(SDL_MOUSEBUTTONDOWN, 568, 500), mouse(SDL_MOUSEBUTTONUP, 570, 502)},
          "B0:568,320 | E0:570,322"},
         {"a drag off the picture stays on its edge",
          {mouse(SDL_MOUSEBUTTONDOWN, 100, 200), mouse(SDL_MOUSEMOTION, 100, 20), mouse(SDL_MOUSEBUTTONUP, 100, 10)},
          "B0:100,20 | M0:100,0 | E0:100,0"},
         {"mouse events made up from touches are not a second finger",
-         {mouse(SDL_MOUSEBUTTONDOWN, 568, 500, SDL_TOUCH_MOUSEID), mouse(SDL_MOUSEBUTTONUP, 568, 500, SDL_TOUCH_MOUSEID)},
+         {mouse(SDL_MOUSEBUTTONDOWN, 568, 500, SDL_TOUCH_MOUSEID),
+          mouse(SDL_MOUSEBUTTONUP, 568, 500, SDL_TOUCH_MOUSEID)},
          ""},
         {"a finger on the bar", {finger(SDL_FINGERDOWN, 7, 0.5f, 0.1f), finger(SDL_FINGERUP, 7, 0.5f, 0.1f)}, ""},
         {"a finger on the picture, slid onto the bar below",

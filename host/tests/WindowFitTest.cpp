@@ -40,7 +40,7 @@ TEST(WindowFit, PointersMapToTheLaunchSizeAndBarsLieOutside) {
     const struct {
         const char* what;
         eng::Size window, drawable;
-        eng::Vec2 at;    // window coordinates
+        eng::Vec2 at;  // window coordinates
         bool inside;
         eng::Vec2 view;  // launch-size pixels
     } cases[] = {
@@ -92,7 +92,8 @@ TEST(WindowFit, AClickOnThePictureReachesTheDesignPointUnderIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const eng::Vec2 design = eng::Director::get().convertToGL(WindowFit(kPhone, c.window, c.drawable).toView(c.at).view);
+        const eng::Vec2 design =
+            eng::Director::get().convertToGL(WindowFit(kPhone, c.window, c.drawable).toView(c.at).view);
         EXPECT_NEAR(design.x, c.design.x, 0.01);
         EXPECT_NEAR(design.y, c.design.y, 0.01);
     }
