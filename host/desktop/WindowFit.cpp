@@ -15,11 +15,16 @@ WindowFit::WindowFit(eng::Size view, eng::Size window, eng::Size drawable)
     : view_(view), window_(window), drawable_(drawable) {
     if (!positive(view) || !positive(window) || !positive(drawable)) return;
     const double scale = std::min(double(drawable.width) / view.width, double(drawable.height) / view.height);
-    // Rounded to whole pixels, a picture within a pixel of the drawable's shape fills it: no
-    // one-pixel bar flickers at a size that is meant to fit.
     const int dw = static_cast<int>(drawable.width), dh = static_cast<int>(drawable.height);
-    picture_.width = std::clamp(static_cast<int>(std::lround(view.width * scale)), 1, dw);
-    picture_.height = std::clamp(static_cast<int>(std::lround(view.height * scale)), 1, dh);
+    if (dw < 1 || dh < 1) return;
+    // In whole pixels; within a pixel of the drawable it takes the drawable's, so that no bar
+    // one pixel wide flickers at the edge of a window sized to fit.
+    auto whole = [](double size, int room) {
+        const int n = std::clamp(static_cast<int>(std::lround(size)), 1, room);
+        return room - n <= 1 ? room : n;
+    };
+    picture_.width = whole(view.width * scale, dw);
+    picture_.height = whole(view.height * scale, dh);
     picture_.x = (dw - picture_.width) / 2;
     picture_.y = (dh - picture_.height) / 2;
 }

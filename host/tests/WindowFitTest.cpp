@@ -23,11 +23,13 @@ TEST(WindowFit, ThePictureKeepsTheLaunchAspectWithBarsAround) {
         {"wider: bars left and right", kPhone, {1600, 640}, {1600, 640}, {232, 0, 1136, 640}},
         {"larger in the same shape: no bars", kPhone, {1704, 960}, {1704, 960}, {0, 0, 1704, 960}},
         {"a full-HD screen: three pixels of bar", kPhone, {1920, 1080}, {1920, 1080}, {1, 0, 1917, 1080}},
+        {"a pixel off the shape: no bar one pixel wide", kPhone, {1137, 640}, {1137, 640}, {0, 0, 1137, 640}},
         {"high-DPI: the picture in real pixels", kPhone, {1136, 640}, {2272, 1280}, {0, 0, 2272, 1280}},
         {"high-DPI and taller", kPhone, {1136, 1000}, {2272, 2000}, {0, 360, 2272, 1280}},
         {"a window of one pixel row", kPhone, {300, 1}, {300, 1}, {149, 0, 2, 1}},
         {"minimised to nothing: no picture", kPhone, {0, 0}, {0, 0}, {0, 0, 0, 0}},
         {"no drawable yet: no picture", kPhone, {1136, 640}, {0, 0}, {0, 0, 0, 0}},
+        {"less than a pixel of drawable: no picture", kPhone, {1136, 640}, {0.5f, 0.5f}, {0, 0, 0, 0}},
         {"a 4:3 launch in a wide window", {1024, 768}, {1136, 640}, {1136, 640}, {141, 0, 853, 640}},
     };
     for (const auto& c : cases) {
