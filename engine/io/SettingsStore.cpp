@@ -174,10 +174,11 @@ void SettingsStore::clearOwnLeftovers() {
     // a process number that looks free here could belong to it.
     if (lockFd_ < 0) return;
     const long self = static_cast<long>(::getpid());
+    const std::string own = std::filesystem::path(path_).filename().string();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folderOf(path_), ec)) {
-        const std::string name = (std::filesystem::path(folderOf(path_)) / entry.path().filename()).string();
-        const long owner = temporaryOwner(path_, name);
+        const std::string name = entry.path().string();
+        const long owner = temporaryOwner(own, entry.path().filename().string());
         // This process writes only inside flush(), so its own temporaries seen here, like those
         // of a process that is gone, are what a crash left.
         if (owner < 0 || (owner != self && !processGone(owner))) continue;

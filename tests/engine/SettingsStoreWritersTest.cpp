@@ -206,6 +206,19 @@ TEST_F(SettingsStoreWritersTest, ATemporaryLeftByAGameThatEndedIsCleared) {
     EXPECT_FALSE(fs::exists(leftover)) << "the crashed write's leftover is cleared";
     EXPECT_TRUE(fs::exists(foreign)) << "a name that is not of our making stays";
     EXPECT_EQ(log.count(leftover), 1u);
+
+    // The same for a store named relative to the working folder.
+    std::ofstream(leftover, std::ios::binary) << "<settings>";
+    const fs::path cwd = fs::current_path();
+    fs::current_path(tmp_.path());
+    {
+        SettingsStore relative("UserDefault.xml.2");
+        std::ofstream(tmp_.path() / ("UserDefault.xml.2.tmp-" + std::to_string(pid) + "-0")) << "x";
+        relative.load();
+    }
+    fs::current_path(cwd);
+    EXPECT_FALSE(fs::exists(tmp_.path() / ("UserDefault.xml.2.tmp-" + std::to_string(pid) + "-0")));
+    EXPECT_TRUE(fs::exists(leftover)) << "another store's name is not this one's";
 }
 
 TEST_F(SettingsStoreWritersTest, ASecondGameOnTheFolderWarnsOnceAndPlaysOn) {
