@@ -1,6 +1,7 @@
 // Reading property lists shaped like the localisation file (one array of texts per key): one
 // dictionary of 100 000 keys against ten of 10 000, the same keys and bytes in all. A reader
-// that grows in step with its keys gives a ratio near 1; a quadratic one gives about 10.
+// that grows in step with its keys gives a ratio near 1 (a little over, as the larger one
+// outgrows the caches); one that searches every key on each insert gives 10 to 20.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::printRatio(reporter, "100 000 keys vs 10 x 10 000", "BM_ReadOneDictionary", "BM_ReadTenSmallerDictionaries", 1.5);
+    bench::printRatio(reporter, "100 000 keys vs 10 x 10 000", "BM_ReadOneDictionary", "BM_ReadTenSmallerDictionaries", 2.0);
     bench::printRatio(reporter, "find in 100 000 vs in 10", "BM_FindInDictionary/100000", "BM_FindInDictionary/10", 0);
     benchmark::Shutdown();
     return 0;

@@ -241,6 +241,7 @@ TEST_F(SettingsStoreWritersTest, ASecondGameOnTheFolderWarnsOnceAndPlaysOn) {
 
     {
         SettingsStore second(file);
+        EXPECT_FALSE(second.holdsLock());
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines.front().find("another game"), std::string::npos) << log.lines.front();
         EXPECT_NE(log.lines.front().find(tmp_.path().string()), std::string::npos) << log.lines.front();
@@ -257,6 +258,7 @@ TEST_F(SettingsStoreWritersTest, ASecondGameOnTheFolderWarnsOnceAndPlaysOn) {
     // Once the other game is gone the folder is free again.
     log.lines.clear();
     SettingsStore alone(file);
+    EXPECT_TRUE(alone.holdsLock());
     EXPECT_EQ(alone.getInt("level"), 2);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     // Within one process too, a second store on the file finds it taken.
