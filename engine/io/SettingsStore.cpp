@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kRoot = "settings";
 constexpr const char* kEntry = "value";
+constexpr size_t kNamedDrops = 10;
 
 const char* typeName(SettingsStore::Type t) {
     switch (t) {
@@ -372,7 +373,12 @@ void SettingsStore::load() {
         log::error("SettingsStore: '" + path_ + "' is not a settings file (" + why + "); " + kept +
                    ", starting empty");
     } else {
-        for (const std::string& d : dropped) log::error("SettingsStore: '" + path_ + "': dropped " + d);
+        // A file of nothing but bad entries must not flood the log: the first few are named.
+        for (size_t i = 0; i < dropped.size() && i < kNamedDrops; ++i)
+            log::error("SettingsStore: '" + path_ + "': dropped " + dropped[i]);
+        if (dropped.size() > kNamedDrops)
+            log::error("SettingsStore: '" + path_ + "': dropped " + std::to_string(dropped.size() - kNamedDrops) +
+                       " more entries like those");
         log::error("SettingsStore: '" + path_ + "' kept " + std::to_string(parsed.size()) + " entries and dropped " +
                    std::to_string(dropped.size()) + "; " + kept);
         values_ = std::move(parsed);

@@ -230,6 +230,17 @@ TEST_F(SettingsStoreTest, ABadEntryIsDroppedAndTheGoodOnesKept) {
     EXPECT_FALSE(fs::exists(again.corruptPath(2)));
 }
 
+TEST_F(SettingsStoreTest, AFileOfManyBadEntriesNamesOnlyTheFirstFew) {
+    std::string damaged = "<settings version=\"1\"><value key=\"good\" type=\"int\" value=\"1\"/>";
+    for (int i = 0; i < 5000; ++i) damaged += "<value key=\"k" + std::to_string(i) + "\" type=\"int\" value=\"x\"/>";
+    writeRaw(file, damaged + "</settings>");
+    SettingsStore s(file);
+    EXPECT_EQ(s.size(), 1u);
+    EXPECT_EQ(s.getInt("good"), 1);
+    EXPECT_EQ(lines.size(), 12u);  // ten named, one for the rest, one for the copy kept
+    EXPECT_TRUE(capture_.has("4990 more entries"));
+}
+
 TEST_F(SettingsStoreTest, KeptCopiesStopAtTheirLimitWithoutReplacingAny) {
     for (int i = 1; i <= SettingsStore::kMaxCorruptCopies; ++i) writeRaw(file + ".corrupt-" + std::to_string(i), "old");
     writeRaw(file, "garbage");
