@@ -100,4 +100,21 @@ TEST_F(BridgeTest, NamesThatAreNotBareFileNamesCopyNothing) {
     EXPECT_FALSE(fs::exists(bridge->galleryDir()) && !fs::is_empty(bridge->galleryDir()));
 }
 
+// A 100 KB text with bytes that are not UTF-8 gives short plain log lines, not the text itself.
+TEST_F(BridgeTest, HugeOrBinaryTextsAreLoggedAsAShortEscapedPrefix) {
+    std::string text(100000, 'a');
+    for (size_t i = 0; i < text.size(); i += 3) text[i] = static_cast<char>(0xfe);
+    text[1] = '\n';
+    call(host::kActivity, "call_multilang", host::kTakesString, {text});
+    call(host::kBridge, "SaveImageToGallery", host::kTakesString, {text});
+    call(host::kBridge, "SaveImageAndroidJNI", host::kTakesString, {text});
+    ASSERT_EQ(lines.size(), 5u);  // the refusals to copy and the answers
+    for (const std::string& line : lines) {
+        EXPECT_LT(line.size(), 600u) << line.substr(0, 600);
+        for (unsigned char c : line) ASSERT_TRUE(c >= 0x20 && c < 0x7f) << line.substr(0, 600);
+        EXPECT_NE(line.find("\\xFE\\x0Aa\\xFE"), std::string::npos) << line.substr(0, 600);
+        EXPECT_NE(line.find("(100000 bytes)"), std::string::npos) << line.substr(0, 600);
+    }
+}
+
 }  // namespace
