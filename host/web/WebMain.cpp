@@ -2,6 +2,7 @@
 // runs it on the page's animation frames. The page's script (page/pemblewick.js) calls the
 // pw_* functions below with the run's address, which it is given at launch.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/TextParse.h"
+#include "engine/testing/ScenarioRunner.h"
+#include "game/shell/GameHooks.h"
 #include "host/web/WebRun.h"
 
 EM_JS(char*, pw_page_param, (const char* name), {
@@ -22,6 +25,9 @@ EM_JS(char*, pw_page_language, (), {
 });
 EM_JS(void, pw_page_started, (pwhost::WebRun* run), {
     if (globalThis.pwPage) pwPage.started(run);
+});
+EM_JS(void, pw_page_scenario_done, (const char* name, int status), {
+    if (globalThis.pwPage) pwPage.scenarioDone(UTF8ToString(name), status);
 });
 
 namespace {
@@ -88,10 +94,38 @@ EMSCRIPTEN_KEEPALIVE void pw_step(pwhost::WebRun* run, int frames) { run->step(f
 EMSCRIPTEN_KEEPALIVE double pw_frames(pwhost::WebRun* run) { return static_cast<double>(run->frames()); }
 // The running scene's main layer class, a copy the caller frees.
 EMSCRIPTEN_KEEPALIVE char* pw_scene(pwhost::WebRun* run) { return strdup(run->sceneName().c_str()); }
+// A global of the game by name as text ("" when unknown), a copy the caller frees.
+EMSCRIPTEN_KEEPALIVE char* pw_global(pwhost::WebRun* run, const char* name) {
+    return strdup(run->global(name ? name : "").c_str());
+}
 
 }  // extern "C"
 
+// ?script=NAME plays the pack's copy of a scenario file on the harness's manual clock, in the
+// page's own WebAssembly, and tells the page how it ended: the check that the game plays in a
+// browser as it does on the desktop.
+int playScenario(const std::string& name) {
+    eng::log::setMinLevel(eng::LogLevel::Warn);
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        eng::log::error("page: script=" + name + " is not the name of a scenario file");
+        pw_page_scenario_done(name.c_str(), 2);
+        return 2;
+    }
+    eng::HarnessOptions options;
+    options.assetsDir = "/assets";
+    ::mkdir("/scenario-shots", 0755);
+    options.hooks = pemblewickHooks();
+    eng::ScenarioRunner runner(options);
+    runner.setShotDir("/scenario-shots");
+    const int rc = runner.runFile("/scenarios/" + name);
+    if (rc == 0) std::printf("%s: ok\n", name.c_str());
+    pw_page_scenario_done(name.c_str(), rc);
+    return rc;
+}
+
 int main() {
+    bool scripted = false;
+    if (const std::string script = param("script", scripted); scripted) return playScenario(script);
     eng::log::setMinLevel(eng::LogLevel::Info);
     // The run lives as long as the page: the main loop never returns to here.
     auto* run = new pwhost::WebRun(pageOptions());

@@ -103,6 +103,11 @@ void WebRun::step(int frames) {
     storage_.keep();
 }
 
+std::string WebRun::global(const std::string& name) const {
+    if (!session_ || !session_->options().hooks.global) return "";
+    return session_->options().hooks.global(name).value_or("");
+}
+
 void WebRun::draw() {
     eng::Director::get().drawFrame(*frame_);
     const std::vector<uint32_t>& px = frame_->image().pixels;

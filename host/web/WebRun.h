@@ -55,6 +55,8 @@ public:
     void leaving();
 
     std::string sceneName() const { return session_ ? session_->sceneName() : ""; }
+    // A program-wide global of the game as text, "" when there is none of that name.
+    std::string global(const std::string& name) const;
     uint64_t frames() const { return stepper_ ? stepper_->frames() : 0; }
     const WebOptions& options() const { return options_; }
 

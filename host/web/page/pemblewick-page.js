@@ -105,11 +105,29 @@
       statusLine.textContent = message;
       bar.parentElement.style.display = "none";
     },
+    // ?script=NAME: how the scenario ended (0 when every line held).
+    scenario: null,
+    scenarioDone(name, status) {
+      this.scenario = {name, status};
+      bar.parentElement.style.display = "none";
+      statusLine.textContent = name + (status === 0 ? ": ok" : ": failed (the console says where)");
+    },
     // For checks and the console.
     ready() { return run !== 0; },
     scene() {
       if (!run) return "";
       const p = Module._pw_scene(run);
+      const s = UTF8ToString(p);
+      Module._free(p);
+      return s;
+    },
+    global(name) {
+      if (!run) return "";
+      const bytes = new TextEncoder().encode(name + "\0");
+      const at = Module._malloc(bytes.length);
+      HEAPU8.set(bytes, at);
+      const p = Module._pw_global(run, at);
+      Module._free(at);
       const s = UTF8ToString(p);
       Module._free(p);
       return s;
