@@ -34,11 +34,10 @@ bool parseNumber(std::string_view s, T& out) {
     T v{};
     if constexpr (std::is_floating_point_v<T>) {
         if (!parseReal(std::string_view(b, static_cast<size_t>(e - b)), v)) return false;
-        out = v;
-        return true;
+    } else {
+        auto r = std::from_chars(b, e, v);
+        if (r.ec != std::errc() || r.ptr != e) return false;
     }
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) return false;
     out = v;
     return true;
 }
