@@ -1,3 +1,4 @@
+#include "engine/base/FloatText.h"
 #include "engine/base/TextParse.h"
 #include "engine/io/SettingsStore.h"
 
@@ -89,11 +90,7 @@ bool parseInt(const std::string& s, long long& out) { return parseNumber(s, out)
 
 bool parseFloat(const std::string& s, float& out) { return parseNumber(s, out); }
 
-std::string formatFloat(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string formatFloat(float v) { return formatReal(v); }
 
 // Why the text is no value of the type ("" when it is one).
 std::string valueFault(SettingsStore::Type type, const std::string& text) {
