@@ -289,8 +289,7 @@ void Compositor::drawTriangleGroup(const Triangle* tris, size_t count, BlendFunc
         box.y1 = std::max(box.y1, tris[k].box.y1);
     }
     const Color3B rgb{color.r, color.g, color.b};
-    if (fastPaths_ && count == 2 && path != BlendPath::Generic && isWhite(rgb) &&
-        drawConvexPair(tris, path, color.a, src, box, target))
+    if (fastPaths_ && count == 2 && path != BlendPath::Generic && drawConvexPair(tris, path, color, src, box, target))
         return;
     const int w = box.width(), h = box.height();
     pixman_image_t* coverage = scratch_.coverage(w, h);

@@ -53,11 +53,11 @@ private:
     // A band's triangles through one mask (CompositorBand.cpp).
     void drawBand(const DrawTriangles& t, Surface& target, const CompositeAffine& toTarget);
     bool makeTriangle(const DrawVertex* v, const CompositeAffine& toTarget, const CompositeBox& clip, Triangle& out) const;
-    // Two triangles making one upright rectangle (a region attachment of an unturned bone),
-    // white, through a pixman operator: drawn as one transformed quad, its inside without a
-    // coverage mask and its edge rows and columns through the coverage the rasterizer would
-    // give them; false when the pair is not such a rectangle (CompositorFast.cpp).
-    bool drawConvexPair(const Triangle* tris, BlendPath path, uint8_t alpha, const CompositePicture::Region& src,
+    // Two triangles making one upright rectangle (a region attachment of an unturned bone)
+    // through a pixman operator: drawn as one transformed quad, its inside without a coverage
+    // mask and its edge rows and columns through the coverage the rasterizer would give them;
+    // false when the pair is not such a rectangle (CompositorFast.cpp).
+    bool drawConvexPair(const Triangle* tris, BlendPath path, Color4B color, const CompositePicture::Region& src,
                         const CompositeBox& box, Surface& target);
     // `sample` for a part of `box`: the same source mapping as for the whole box, so every
     // pixel gets exactly the value a draw over the whole box gives it.

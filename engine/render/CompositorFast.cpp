@@ -9,6 +9,28 @@
 
 namespace eng {
 namespace {
+// A polygon edge from p to q (in the polygon's own order) as the general path's clip leaves
+// it: the same four passes, the same arithmetic, each cut point computed from the edge's start.
+// False when nothing of it is left.
+bool clipSegment(CompositePoint& p, CompositePoint& q, int w, int h) {
+    struct Pass {
+        bool alongX;
+        double edge, sign;
+    };
+    const Pass passes[4] = {{true, 0, 1}, {true, double(w), -1}, {false, 0, 1}, {false, double(h), -1}};
+    for (const Pass& c : passes) {
+        const double dp = c.sign * ((c.alongX ? p.x : p.y) - c.edge);
+        const double dq = c.sign * ((c.alongX ? q.x : q.y) - c.edge);
+        if (dp < 0 && dq < 0) return false;
+        if ((dp >= 0) != (dq >= 0)) {
+            const double t = dp / (dp - dq);
+            const CompositePoint cut{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            (dp >= 0 ? q : p) = cut;
+        }
+    }
+    return true;
+}
+
 bool samePoint(const CompositePoint& p, const CompositePoint& q) { return p.x == q.x && p.y == q.y; }
 
 double cross(const CompositePoint& o, const CompositePoint& a, const CompositePoint& b) {
@@ -52,7 +74,7 @@ void Compositor::samplePart(pixman_op_t op, const CompositePicture::Region& src,
     pixman_image_composite32(op, src.mapped, mask, dst, dx, dy, 0, 0, part.x0, part.y0, part.width(), part.height());
 }
 
-bool Compositor::drawConvexPair(const Triangle* tris, BlendPath path, uint8_t alpha,
+bool Compositor::drawConvexPair(const Triangle* tris, BlendPath path, Color4B color,
                                 const CompositePicture::Region& src, const CompositeBox& box, Surface& target) {
     // Two triangles sharing a diagonal: (p0, p1, p2) and (p0, p2, p3).
     const CompositePoint* a = tris[0].pts;
@@ -61,18 +83,29 @@ bool Compositor::drawConvexPair(const Triangle* tris, BlendPath path, uint8_t al
     const CompositePoint quad[4] = {a[0], a[1], a[2], b[2]};
     if (!strictlyConvex(quad, 4)) return false;
 
-    // The outline in pixman's fixed point, box-local, exactly as the general path hands it to
-    // the rasterizer. Only an upright rectangle wholly inside the target is taken: its
-    // coverage is then a product of a column and a row count. (One the target cuts is left to
-    // the general path: there each triangle is clipped on its own, the two cut diagonals may
-    // land a fixed-point step apart, and the pixels along the diagonal can differ.)
+    // The outline in pixman's fixed point, box-local, as the general path hands it to the
+    // rasterizer: an upright rectangle, cut where it leaves the target. Its coverage is then a
+    // product of a column and a row count, provided the two triangles still meet exactly:
+    // each is clipped on its own, and the cut diagonals must land on the same fixed points.
     const int w = box.width(), h = box.height();
     pixman_fixed_t fx[4], fy[4];
+    bool cut = false;
     for (int i = 0; i < 4; ++i) {
         const double x = quad[i].x - box.x0, y = quad[i].y - box.y0;
-        if (!(x >= 0 && x <= w && y >= 0 && y <= h)) return false;
-        fx[i] = pixman_double_to_fixed(x);
-        fy[i] = pixman_double_to_fixed(y);
+        cut = cut || !(x >= 0 && x <= w && y >= 0 && y <= h);
+        fx[i] = pixman_double_to_fixed(std::clamp(x, 0.0, double(w)));
+        fy[i] = pixman_double_to_fixed(std::clamp(y, 0.0, double(h)));
+    }
+    if (cut) {
+        const CompositePoint p0{a[0].x - box.x0, a[0].y - box.y0}, p2{a[2].x - box.x0, a[2].y - box.y0};
+        // The first triangle walks its diagonal from p2 to p0, the second from p0 to p2.
+        CompositePoint s1 = p2, e1 = p0, s2 = p0, e2 = p2;
+        if (!clipSegment(s1, e1, w, h) || !clipSegment(s2, e2, w, h)) return false;
+        auto same = [](const CompositePoint& u, const CompositePoint& v) {
+            return pixman_double_to_fixed(u.x) == pixman_double_to_fixed(v.x) &&
+                   pixman_double_to_fixed(u.y) == pixman_double_to_fixed(v.y);
+        };
+        if (!same(s1, e2) || !same(e1, s2)) return false;
     }
     pixman_fixed_t left, right, top, bottom;
     if (fx[0] == fx[1] && fx[2] == fx[3] && fy[1] == fy[2] && fy[3] == fy[0]) {
@@ -119,11 +152,31 @@ bool Compositor::drawConvexPair(const Triangle* tris, BlendPath path, uint8_t al
     const pixman_op_t op = pixmanOperator(path);
     pixman_image_t* dst = target.pixmanImage();
     const CompositeAffine& toTexel = tris[0].toTexel;
+    const bool white = color.r == 255 && color.g == 255 && color.b == 255;
+    const uint8_t alpha = color.a;
+    // Tinted, the general path samples the tinted picture into a block first and composites
+    // the block through the coverage; so does this one, the block whole.
+    pixman_image_t* colour = nullptr;
+    if (!white) {
+        colour = scratch_.colour(w, h);
+        if (!colour) return true;
+        if (!sample(PIXMAN_OP_SRC, src, toTexel, scratch_.tint({color.r, color.g, color.b}, alpha), colour, 0, 0, box))
+            return true;
+    }
+    auto draw = [&](pixman_image_t* mask, const CompositeBox& at) {
+        if (white)
+            samplePart(op, src, toTexel, mask, dst, box, at);
+        else
+            pixman_image_composite32(op, colour, mask, dst, at.x0 - box.x0, at.y0 - box.y0, 0, 0, at.x0, at.y0,
+                                     at.width(), at.height());
+    };
     auto part = [&](int px0, int py0, int px1, int py1, bool whole) {
         if (px1 <= px0 || py1 <= py0) return;
         const CompositeBox at{box.x0 + px0, box.y0 + py0, box.x0 + px1, box.y0 + py1};
+        // White, the opacity folds into the coverage; tinted, it is in the block already.
+        const bool fold = white && alpha != 255;
         if (whole) {
-            samplePart(op, src, toTexel, alpha == 255 ? nullptr : scratch_.opacity(alpha), dst, box, at);
+            draw(fold ? scratch_.opacity(alpha) : nullptr, at);
             return;
         }
         const int pw = px1 - px0, ph = py1 - py0;
@@ -136,9 +189,9 @@ bool Compositor::drawConvexPair(const Triangle* tris, BlendPath path, uint8_t al
         }
         pixman_image_t* mask = scratch_.coverageBlock(pw, ph, false);
         if (!mask) return;
-        if (alpha != 255)
+        if (fold)
             pixman_image_composite32(PIXMAN_OP_IN, scratch_.opacity(alpha), nullptr, mask, 0, 0, 0, 0, 0, 0, pw, ph);
-        samplePart(op, src, toTexel, mask, dst, box, at);
+        draw(mask, at);
         pixman_image_unref(mask);
     };
     if (iy0 >= iy1 || ix0 >= ix1) {

@@ -94,6 +94,7 @@ struct PairCase {
     Rect uv;
     uint8_t alpha;
     BlendFunc blend;
+    Color3B tint;
 };
 
 TEST(CompositorFastPathTest, AttachmentQuadsMatchTheTrianglePathBitForBit) {
@@ -112,10 +113,17 @@ TEST(CompositorFastPathTest, AttachmentQuadsMatchTheTrianglePathBitForBit) {
         {"half off the left and bottom", {10, 5}, 90, 70, 12, whole, 255, BlendFunc::premultiplied()},
         {"half off the top right", {250, 190}, 90, 70, -40, whole, 180, BlendFunc::premultiplied()},
         {"bigger than the target", {128, 96}, 400, 350, 3, whole, 255, BlendFunc::premultiplied()},
+        {"upright, cut by the bottom", {100.3f, 10.2f}, 70.5f, 80.25f, 0, part, 255, BlendFunc::premultiplied()},
+        {"upright, cut by two sides", {250.6f, 185.1f}, 60.3f, 50.7f, 0, whole, 200, BlendFunc::premultiplied()},
+        {"upright, greyed", {120.4f, 90.6f}, 110.5f, 64.3f, 0, part, 255, BlendFunc::premultiplied(), {166, 166, 166}},
+        {"upright, tinted and faded, cut", {20.7f, 100.3f}, 90.5f, 64.3f, 0, whole, 120, BlendFunc::premultiplied(),
+         {255, 120, 30}},
+        {"upright, greyed, additive", {128, 96}, 80, 60, 0, whole, 255, BlendFunc::additive(), {166, 166, 166}},
     };
     for (const PairCase& c : cases) {
         DrawList list;
-        list.addTriangles(attachment(tex.get(), c.centre, c.w, c.h, c.degrees, c.uv, {255, 255, 255, c.alpha}, c.blend));
+        list.addTriangles(attachment(tex.get(), c.centre, c.w, c.h, c.degrees, c.uv, {c.tint.r, c.tint.g, c.tint.b, c.alpha},
+                                     c.blend));
         EXPECT_TRUE(fastEqualsGeneral(list)) << c.what;
     }
 }
@@ -169,8 +177,11 @@ TEST(CompositorFastPathTest, RandomAttachmentsMatchTheTrianglePath) {
         const uint8_t alpha = i % 4 == 0 ? uint8_t(rng.next32() % 256) : 255;
         // Most bones stand upright; some are turned by a hair, as an animation leaves them.
         const float degrees = i % 5 < 3 ? 0.0f : i % 5 == 3 ? real(-0.01f, 0.01f) : real(-180, 180);
+        // A slot colour now and then: the tinted triangles' own path.
+        const Color4B colour = i % 6 == 1 ? Color4B{uint8_t(rng.next32() % 256), uint8_t(rng.next32() % 256), 166, alpha}
+                                          : Color4B{255, 255, 255, alpha};
         list.addTriangles(attachment(t, {real(-20, kW + 20), real(-20, kH + 20)}, real(2, 160), real(2, 160), degrees,
-                                     uv, {255, 255, 255, alpha}, i % 7 == 0 ? BlendFunc::additive() : BlendFunc::premultiplied()));
+                                     uv, colour, i % 7 == 0 ? BlendFunc::additive() : BlendFunc::premultiplied()));
         ASSERT_TRUE(fastEqualsGeneral(list)) << "attachment " << i;
     }
 }
