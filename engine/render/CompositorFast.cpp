@@ -107,18 +107,6 @@ bool Compositor::drawConvexPair(const Triangle* tris, BlendPath path, Color4B co
         };
         if (!same(s1, e2) || !same(e1, s2)) return false;
     }
-    pixman_fixed_t left, right, top, bottom;
-    if (fx[0] == fx[1] && fx[2] == fx[3] && fy[1] == fy[2] && fy[3] == fy[0]) {
-        left = std::min(fx[0], fx[2]), right = std::max(fx[0], fx[2]);
-        top = std::min(fy[0], fy[1]), bottom = std::max(fy[0], fy[1]);
-    } else if (fy[0] == fy[1] && fy[2] == fy[3] && fx[1] == fx[2] && fx[3] == fx[0]) {
-        left = std::min(fx[0], fx[1]), right = std::max(fx[0], fx[1]);
-        top = std::min(fy[0], fy[2]), bottom = std::max(fy[0], fy[2]);
-    } else {
-        return false;
-    }
-    if (right <= left || bottom <= top) return false;
-
     // pixman's a8 rasterizer: 17 sample columns and 15 sample rows a pixel. A span [l, r)
     // gives the pixel holding l its columns from l on, whole pixels all 17, and the pixel
     // holding r its columns before r; a row counts the sample rows in [top, bottom).
@@ -127,6 +115,53 @@ bool Compositor::drawConvexPair(const Triangle* tris, BlendPath path, Color4B co
     constexpr pixman_fixed_t kStepX = pixman_fixed_1 / kCols, kFirstX = (pixman_fixed_1 - (kCols - 1) * kStepX) / 2;
     constexpr pixman_fixed_t kStepY = pixman_fixed_1 / kRows, kFirstY = (pixman_fixed_1 - (kRows - 1) * kStepY) / 2;
     auto samplesX = [&](pixman_fixed_t x) { return int((pixman_fixed_frac(x) + kFirstX) / kStepX); };
+    // The first sample row at or below y.
+    auto sampleRowFrom = [&](pixman_fixed_t y) {
+        const pixman_fixed_t base = pixman_int_to_fixed(pixman_fixed_to_int(y));
+        const pixman_fixed_t f = y - base;
+        if (f <= kFirstY) return base + kFirstY;
+        const pixman_fixed_t k = (f - kFirstY + kStepY - 1) / kStepY;
+        return k < kRows ? base + kFirstY + k * kStepY : base + pixman_fixed_1 + kFirstY;
+    };
+
+    // Sides a hair off upright (bones turned by float rounding) are taken too, as long as the
+    // hair changes nothing the rasterizer counts: a near-vertical side must keep one pixel and
+    // one sample count over its whole run (its x, stepped row by row, stays between its ends),
+    // a near-horizontal one must pass between two sample rows. The slack covers the stepping
+    // and the clip's rounding.
+    constexpr pixman_fixed_t kHair = 64, kSlack = 2;
+    auto along = [&](int i, int j, const pixman_fixed_t* u, const pixman_fixed_t* v) {
+        return std::abs(u[i] - u[j]) <= kHair && std::abs(v[i] - v[j]) > kHair;
+    };
+    int sideA, sideB;  // the near-vertical sides, as their first corner (side k runs k to k+1)
+    if (along(0, 1, fx, fy) && along(2, 3, fx, fy) && along(1, 2, fy, fx) && along(3, 0, fy, fx)) {
+        sideA = 0, sideB = 2;
+    } else if (along(1, 2, fx, fy) && along(3, 0, fx, fy) && along(0, 1, fy, fx) && along(2, 3, fy, fx)) {
+        sideA = 1, sideB = 3;
+    } else {
+        return false;
+    }
+    // One x for a near-vertical side, or false when its run crosses a count boundary.
+    auto sideX = [&](int k, pixman_fixed_t& out) {
+        const pixman_fixed_t lo = std::max<pixman_fixed_t>(0, std::min(fx[k], fx[(k + 1) % 4]) - kSlack);
+        const pixman_fixed_t hi = std::min(pixman_int_to_fixed(w), std::max(fx[k], fx[(k + 1) % 4]) + kSlack);
+        out = lo;
+        return pixman_fixed_to_int(lo) == pixman_fixed_to_int(hi) && samplesX(lo) == samplesX(hi);
+    };
+    // One y for a near-horizontal side, or false when a sample row lies within its run.
+    auto sideY = [&](int k, pixman_fixed_t& out) {
+        const pixman_fixed_t lo = std::max<pixman_fixed_t>(0, std::min(fy[k], fy[(k + 1) % 4]) - kSlack);
+        const pixman_fixed_t hi = std::min(pixman_int_to_fixed(h), std::max(fy[k], fy[(k + 1) % 4]) + kSlack);
+        out = lo;
+        return sampleRowFrom(lo) > hi;
+    };
+    pixman_fixed_t xa, xb, ya, yb;
+    if (!sideX(sideA, xa) || !sideX(sideB, xb) || !sideY((sideA + 1) % 4, ya) || !sideY((sideB + 1) % 4, yb))
+        return false;
+    const pixman_fixed_t left = std::min(xa, xb), right = std::max(xa, xb);
+    const pixman_fixed_t top = std::min(ya, yb), bottom = std::max(ya, yb);
+    if (right <= left || bottom <= top) return false;
+
     const int lxi = pixman_fixed_to_int(left), rxi = pixman_fixed_to_int(right);
     const int lxf = samplesX(left), rxf = samplesX(right);
     auto columns = [&](int x) {

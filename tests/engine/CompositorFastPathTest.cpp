@@ -119,6 +119,8 @@ TEST(CompositorFastPathTest, AttachmentQuadsMatchTheTrianglePathBitForBit) {
         {"upright, tinted and faded, cut", {20.7f, 100.3f}, 90.5f, 64.3f, 0, whole, 120, BlendFunc::premultiplied(),
          {255, 120, 30}},
         {"upright, greyed, additive", {128, 96}, 80, 60, 0, whole, 255, BlendFunc::additive(), {166, 166, 166}},
+        {"turned a hair", {110.3f, 90.7f}, 120.5f, 90.25f, 0.00003f, whole, 255, BlendFunc::premultiplied()},
+        {"turned a hair, cut", {240.3f, 20.7f}, 90.5f, 70.25f, -0.00002f, whole, 255, BlendFunc::premultiplied()},
     };
     for (const PairCase& c : cases) {
         DrawList list;
@@ -176,7 +178,8 @@ TEST(CompositorFastPathTest, RandomAttachmentsMatchTheTrianglePath) {
         const Rect uv(std::floor(x0), std::floor(y0), std::floor(real(4, 64 - x0)), std::floor(real(4, 64 - y0)));
         const uint8_t alpha = i % 4 == 0 ? uint8_t(rng.next32() % 256) : 255;
         // Most bones stand upright; some are turned by a hair, as an animation leaves them.
-        const float degrees = i % 5 < 3 ? 0.0f : i % 5 == 3 ? real(-0.01f, 0.01f) : real(-180, 180);
+        const float degrees = i % 5 < 2 ? 0.0f : i % 5 == 2 ? real(-0.0002f, 0.0002f)
+                              : i % 5 == 3 ? real(-0.01f, 0.01f) : real(-180, 180);
         // A slot colour now and then: the tinted triangles' own path.
         const Color4B colour = i % 6 == 1 ? Color4B{uint8_t(rng.next32() % 256), uint8_t(rng.next32() % 256), 166, alpha}
                                           : Color4B{255, 255, 255, alpha};
