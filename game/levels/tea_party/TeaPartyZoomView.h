@@ -10,11 +10,11 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
 #include "game/levels/tea_party/TeaCloseUp.h"
 
 namespace eng {
 class Layer;
-class Sprite;
 class Touch;
 }  // namespace eng
 class HintAnimation;
