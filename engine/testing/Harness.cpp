@@ -112,7 +112,10 @@ Layer* Harness::runPlainScene() {
     return layer.get();
 }
 
-void Harness::frame() { Director::get().mainLoop(static_cast<float>(kFrame)); }
+void Harness::frame() {
+    Director::get().mainLoop(static_cast<float>(kFrame));
+    if (options_.afterFrame) options_.afterFrame();
+}
 
 void Harness::advance(double seconds) {
     long frames = std::lround(seconds / kFrame);

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/DamageTracker.h"
 #include "engine/render/FrameScale.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Surface.h"
@@ -140,8 +141,10 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
         eng::log::error("window: the game did not launch");
         return 1;
     }
-    // The game set its design size at launch; every frame is composed at it.
+    // The game set its design size at launch; every frame is composed at it. The frame keeps
+    // what it showed, so each new one is drawn and uploaded only where it changed.
     eng::Surface frame(eng::Director::get().framePixelsWide(), eng::Director::get().framePixelsHigh());
+    eng::DamageTracker damage;
     DesktopWindow window;
     if (!window.open(w, h, frame.width(), frame.height(), bridge.title())) return 1;
     eng::log::info("window: " + std::to_string(w) + "x" + std::to_string(h) + ", language " + so.language + ", seed " +
@@ -178,7 +181,10 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
                 mapper.releaseAll();
                 stepper.push(HostCommand::of(HostCommand::Kind::Background));
                 break;
-            case WindowAction::Foreground: stepper.push(HostCommand::of(HostCommand::Kind::Foreground)); break;
+            case WindowAction::Foreground:
+                stepper.push(HostCommand::of(HostCommand::Kind::Foreground));
+                window.showAgain();
+                break;
             case WindowAction::BannerShown: stepper.push(HostCommand::inbound("ScaleMyView", "89")); break;
             case WindowAction::BannerHidden: stepper.push(HostCommand::inbound("ScaleMyView", "99")); break;
             case WindowAction::CtrlDown: mapper.ctrlDown(); break;
@@ -201,6 +207,12 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
             case SDL_FINGERDOWN: mapper.fingerDown(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERMOTION: mapper.fingerMove(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERUP: mapper.fingerUp(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
+            case SDL_WINDOWEVENT:
+                // The window's pixels may be gone: show the frame again even if it did not change.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    window.showAgain();
+                break;
             default: break;
             }
         }
@@ -210,8 +222,17 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
         last = now;
         for (int i = 0; i < steps; ++i) stepper.step();
 
-        eng::Director::get().drawFrame(frame);
-        window.present(frame);
+        // In the background nothing is drawn at all; the frame and the window keep what they
+        // showed, and coming back shows it again.
+        bool presented = false;
+        if (!windowState.backgrounded && cl.fullRedraw) {
+            eng::Director::get().drawFrame(frame);
+            window.present(frame);
+            presented = true;
+        } else if (!windowState.backgrounded) {
+            eng::Director::get().drawFrame(frame, damage);
+            presented = window.present(frame, damage.damage());
+        }
         if (!titled || titled->first != bridge.state() || titled->second != windowState.banner) {
             titled.emplace(bridge.state(), windowState.banner);
             window.setTitle(bridge.title() + (windowState.banner ? " | banner" : ""));
@@ -225,8 +246,9 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
                 eng::log::info("window: frame written to " + cl.shotFile);
             else eng::log::error("window: could not write the frame to " + cl.shotFile);
         }
-        // Without vsync, wait out the rest of the frame instead of spinning.
-        if (!window.vsync()) {
+        // Without a present that waits for the display (no vsync, nothing changed, in the
+        // background), wait out the rest of the frame instead of spinning.
+        if (!window.vsync() || !presented) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             if (spent < FrameStepper::kStep) SDL_Delay(static_cast<uint32_t>((FrameStepper::kStep - spent) * 1000));
         }

@@ -8,6 +8,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace eng {
+class DamageRegion;
 class Surface;
 struct Image;
 }
@@ -32,6 +33,13 @@ public:
     // Shows a frame of the frame size, stretched over the window; its pixels are premultiplied
     // ARGB on opaque black. A frame of another size is refused with a log line.
     void present(const eng::Surface& frame);
+    // The same when only `changed` differs from the frame last given: just those boxes are
+    // uploaded (the texture keeps the rest). With nothing changed nothing is uploaded or
+    // presented, unless the window must be shown again (see showAgain). True when it presented.
+    bool present(const eng::Surface& frame, const eng::DamageRegion& changed);
+    // What the window shows was lost or must be drawn again (it was exposed, resized or
+    // restored): the next present shows the frame even when nothing in it changed.
+    void showAgain() { showAgain_ = true; }
     // What the last present put in the window, as premultiplied ARGB rows top to bottom; empty
     // when the renderer cannot read back.
     eng::Image readBack() const;
@@ -41,12 +49,16 @@ public:
     bool vsync() const { return vsync_; }
 
 private:
+    bool fits(const eng::Surface& frame) const;
+    void show();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;             // the launch size
     int frameWidth_ = 0, frameHeight_ = 0;   // the texture's
     bool vsync_ = false;
+    bool showAgain_ = false;
     std::string title_;
 };
 
