@@ -64,7 +64,7 @@ void drawFrames(benchmark::State& state, Place place, bool tracked) {
     Surface frame(d.framePixelsWide(), d.framePixelsHigh());
     DamageTracker damage;
     d.drawFrame(frame, damage);
-    int64_t damaged = 0;
+    int64_t damaged = 0, boxes = 0, pieces = 0;
     for (auto _ : state) {
         h->frame();
         const auto start = std::chrono::steady_clock::now();
@@ -73,11 +73,19 @@ void drawFrames(benchmark::State& state, Place place, bool tracked) {
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(frame.image().pixels.data());
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (tracked) damaged += damage.damage().area();
+        if (tracked) {
+            damaged += damage.damage().area();
+            boxes += int64_t(damage.damage().boxes().size());
+            pieces += int64_t(damage.damage().disjoint().size());
+        }
     }
-    if (tracked && state.iterations() > 0)
-        state.counters["damaged_share"] =
-            double(damaged) / double(state.iterations()) / (double(frame.width()) * frame.height());
+    if (tracked && state.iterations() > 0) {
+        const double n = double(state.iterations());
+        state.counters["damaged_share"] = double(damaged) / n / (double(frame.width()) * frame.height());
+        // Boxes as merged (what the window uploads) and as drawn (disjoint bands of them).
+        state.counters["boxes"] = double(boxes) / n;
+        state.counters["drawn_boxes"] = double(pieces) / n;
+    }
 }
 
 void BM_Damage_Title(benchmark::State& s) { drawFrames(s, Place::Title, true); }
