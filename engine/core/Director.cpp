@@ -6,6 +6,7 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistCache.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/net/HttpClient.h"
@@ -70,6 +71,11 @@ SettingsStore& Director::settings() {
         settings_ = std::make_unique<SettingsStore>(path);
     }
     return *settings_;
+}
+
+PlistCache& Director::plists() {
+    if (!plists_) plists_ = std::make_unique<PlistCache>();
+    return *plists_;
 }
 
 TextRenderer& Director::textRenderer() {
@@ -281,7 +287,12 @@ void Director::drawFrame(Surface& target, DamageTracker& damage) {
     for (const CompositeBox& b : changed.disjoint())
         for (int y = b.y0; y < b.y1; ++y)
             std::fill_n(pixels.pixels.begin() + static_cast<ptrdiff_t>(y) * pixels.width + b.x0, b.width(), black);
-    compositor().draw(frameList_, target, toTarget, changed);
+    if (!compositor().draw(frameList_, target, toTarget, changed)) {
+        // The damaged boxes alone could not be drawn: the whole frame is, and the tracker
+        // keeps that as the frame shown.
+        target.clear({0, 0, 0, 255});
+        compositor().draw(frameList_, target, toTarget);
+    }
     frameList_.clear();
 }
 

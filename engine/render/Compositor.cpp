@@ -57,9 +57,9 @@ void Compositor::draw(const DrawList& list, Surface& target, const AffineTransfo
     }
 }
 
-void Compositor::draw(const DrawList& list, Surface& target, const AffineTransform& designToTarget,
+bool Compositor::draw(const DrawList& list, Surface& target, const AffineTransform& designToTarget,
                       const DamageRegion& only) {
-    if (target.empty() || list.empty() || only.empty()) return;
+    if (target.empty() || list.empty() || only.empty()) return true;
     // pixman cuts every composite onto the target at its clip, after choosing where to sample:
     // the pixels inside come out as an unclipped draw makes them.
     std::vector<pixman_box32_t> boxes;
@@ -70,14 +70,14 @@ void Compositor::draw(const DrawList& list, Surface& target, const AffineTransfo
     const bool clipped = pixman_image_set_clip_region32(target.pixmanImage(), &region);
     pixman_region32_fini(&region);
     if (!clipped) {
-        log::once(LogLevel::Warn, "compositor: pixman refused a clip region; the whole frame is drawn");
-        draw(list, target, designToTarget);
-        return;
+        log::once(LogLevel::Warn, "compositor: pixman refused a clip region; nothing drawn");
+        return false;
     }
     clip_ = &only;
     draw(list, target, designToTarget);
     clip_ = nullptr;
     pixman_image_set_clip_region32(target.pixmanImage(), nullptr);
+    return true;
 }
 
 void Compositor::blendInto(BlendFunc blend, const uint32_t* src, int srcStride, const uint8_t* coverage,

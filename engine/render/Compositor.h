@@ -29,7 +29,8 @@ public:
     // The same, with only the pixels inside `only` changed: each of them comes out exactly as
     // the full draw would make it (the samples are taken as for the whole frame and cut at the
     // region), and items that miss the region are skipped before any work is done for them.
-    void draw(const DrawList& list, Surface& target, const AffineTransform& designToTarget, const DamageRegion& only);
+    // False, nothing drawn, when pixman cannot take the region (out of memory).
+    bool draw(const DrawList& list, Surface& target, const AffineTransform& designToTarget, const DamageRegion& only);
 
     // Exact fit: the design area stretched over w x h pixels, y flipped so that design y up
     // lands on rows counted from the top. A render texture of w x h points uses design (w, h).
