@@ -1,5 +1,7 @@
 #include "engine/render/DamageTracker.h"
 
+#include "engine/render/BlendPath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -45,6 +47,8 @@ CompositeBox DamageTracker::reach(const DrawCommand& c, const CompositeAffine& t
     if (c.kind == DrawCommand::Kind::Quad) {
         const DrawQuad& q = c.quad;
         if (!q.texture || q.texture->image().empty()) return {};
+        // Faded out entirely: the compositor skips it, so its moves change nothing.
+        if (q.opacity == 0 && transparentSourceIsNoop(classifyBlend(q.blend))) return {};
         // The compositor rounds the rect to whole texels before it places the quad.
         const double rw = std::round(q.rect.size.width), rh = std::round(q.rect.size.height);
         if (!(rw > 0 && rh > 0)) return {};
@@ -54,6 +58,9 @@ CompositeBox DamageTracker::reach(const DrawCommand& c, const CompositeAffine& t
     }
     const DrawTriangles& t = c.triangles;
     if (!t.texture || t.texture->image().empty() || t.vertices.size() < 3) return {};
+    if (transparentSourceIsNoop(classifyBlend(t.blend)) &&
+        std::all_of(t.vertices.begin(), t.vertices.end(), [](const DrawVertex& v) { return v.color.a == 0; }))
+        return {};
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     const size_t n = t.vertices.size() / 3 * 3;
     for (size_t i = 0; i < n; ++i) {

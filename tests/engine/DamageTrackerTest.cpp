@@ -139,6 +139,26 @@ TEST_F(SpriteScene, EachKindOfChangeDamagesTheSpriteAndNothingFar) {
     }
 }
 
+TEST_F(SpriteScene, ASpriteFadedOutDamagesOnceAndThenNotAsItMoves) {
+    const CompositeBox shown = boxOf(*left);
+    left->setOpacity(0);
+    EXPECT_TRUE(draw().covers(shown));
+    for (float x : {140.f, 180.f, 220.5f}) {
+        left->setPosition(x, 100);
+        EXPECT_TRUE(draw().empty()) << x;
+    }
+    // Added on, it draws nothing either; the eraser at no opacity leaves the frame alone too.
+    left->setBlendFunc(BlendFunc::additive());
+    EXPECT_TRUE(draw().empty());
+    left->setBlendFunc(BlendFunc::eraser());
+    EXPECT_TRUE(draw().empty());
+    // A pair that changes the frame even under a transparent picture still counts.
+    left->setBlendFunc(BlendFunc{BlendFactor::Zero, BlendFactor::SrcColor});
+    EXPECT_TRUE(draw().covers(boxOf(*left)));
+    left->setPosition(300, 100);
+    EXPECT_TRUE(draw().covers(boxOf(*left)));
+}
+
 TEST_F(SpriteScene, OneSpriteAddedUnderOthersDamagesOnlyItsBox) {
     auto added = Sprite::create("b.png");
     added->setAnchorPoint({0, 0});
