@@ -126,8 +126,12 @@ bool readPoint(const std::vector<std::string>& w, size_t& i, PointArg& out) {
 
 class Run {
 public:
-    Run(const HarnessOptions& base, std::string file, std::vector<std::string>& msgs, std::string shotDir)
-        : options_(base), file_(std::move(file)), msgs_(msgs), shotDir_(std::move(shotDir)) {}
+    Run(const HarnessOptions& base, std::string file, std::vector<std::string>& msgs, std::string shotDir,
+        double& played)
+        : options_(base), file_(std::move(file)), msgs_(msgs), shotDir_(std::move(shotDir)), played_(played) {}
+    ~Run() {
+        if (harness_ && Director::exists()) played_ += harness_->time();
+    }
 
     bool line(int n, const std::string& text);
     bool failed() const { return failed_; }
@@ -163,6 +167,7 @@ private:
     std::string file_;
     std::vector<std::string>& msgs_;
     std::string shotDir_;
+    double& played_;
     std::unique_ptr<Harness> harness_;
     size_t soundCursor_ = 0;
     size_t hostCursor_ = 0;
@@ -217,6 +222,7 @@ bool Run::line(int n, const std::string& text) {
     if (cmd == "restart" && w.size() == 1) {
         soundCursor_ = hostCursor_ = 0;
         finger_ = {};
+        played_ += h.time();
         if (!h.restart()) return fail(n, "restart failed");
         return true;
     }
@@ -448,7 +454,7 @@ bool Run::expect(int n, const std::vector<std::string>& w) {
 int ScenarioRunner::runText(const std::string& text, const std::string& name) {
     // The list is process state: what an earlier run (or test) left in it is not this run's.
     log::clearMissingAssets();
-    Run run(base_, name, messages_, shotDir_);
+    Run run(base_, name, messages_, shotDir_, played_);
     std::istringstream in(text);
     std::string l;
     int n = 0;

@@ -19,11 +19,15 @@ public:
     const std::vector<std::string>& messages() const { return messages_; }
     // Shots are written relative to this directory when their name is relative.
     void setShotDir(std::string dir) { shotDir_ = std::move(dir); }
+    // Game seconds played by every run so far, restarts included: with the wall time it took,
+    // how much faster than real time the scenarios play.
+    double playedSeconds() const { return played_; }
 
 private:
     HarnessOptions base_;
     std::vector<std::string> messages_;
     std::string shotDir_;
+    double played_ = 0;
 };
 
 // Splits a scenario line into words; "quoted text" is one word, quotes kept.
