@@ -189,10 +189,12 @@ bool writeImage(png_structp png, png_infop info, const Image* img, uint8_t* row)
     png_set_IHDR(png, info, static_cast<png_uint_32>(img->width), static_cast<png_uint_32>(img->height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    // SUB alone predicts gradients and flat areas well; zlib level 1 then does most of what
-    // the slow default levels would, at a fraction of the time.
+    // Measured on the game's own frames and pictures (bench/png_bench --explore,
+    // bench/decode_bench): flat areas, outlines and text pack best unfiltered, zlib level 1
+    // finding the long runs itself. Smaller than SUB or UP at level 1, the fastest to write,
+    // and the fastest to read back, since loading then has no row filter to undo.
     png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < img->height; ++y) {
         unpremultiplyRow(img->pixels.data() + static_cast<size_t>(y) * img->width, img->width, row);
