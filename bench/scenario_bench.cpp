@@ -1,8 +1,13 @@
 // How much faster than real time the whole-level scenarios play headless, without their
 // screenshots: game seconds played over wall seconds taken, the median of several runs of each.
-// Every scenario must play at least 200 times faster than real time.
+// Every scenario must play at least 200 times faster than real time. The same over the main
+// thread's CPU time is printed beside it, the figure a busy machine disturbs least, and each
+// run alternates with one whose texture cache keeps no pictures aside, to show what keeping
+// decoded pictures across scenes saves.
 //
 //   build/bench/scenario_bench [--rounds N] [NAME ...]    (names like hospital_level, whole_game)
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +17,9 @@
 #include <vector>
 
 #include "bench/support/Alternate.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/shell/GameHooks.h"
 
@@ -29,6 +37,34 @@ std::string withoutShots(const fs::path& file) {
         out += line + "\n";
     }
     return out;
+}
+
+// The game's application, counting on its way out how many pictures its run decoded.
+class Counting : public eng::Application {
+public:
+    Counting(std::unique_ptr<eng::Application> app, uint64_t& decodes) : app_(std::move(app)), decodes_(decodes) {}
+    ~Counting() override {
+        if (eng::Director::exists()) decodes_ += eng::Director::get().textureCache().decodeCount();
+    }
+    bool applicationDidFinishLaunching() override { return app_->applicationDidFinishLaunching(); }
+    void applicationDidEnterBackground() override { app_->applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { app_->applicationWillEnterForeground(); }
+
+private:
+    std::unique_ptr<eng::Application> app_;
+    uint64_t& decodes_;
+};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -61,40 +97,67 @@ int main(int argc, char** argv) {
     struct Figure {
         std::string name;
         double played = 0;
-        std::vector<double> speed;
+        std::vector<double> wall, cpu, wallNoneKept;
+        uint64_t decodes = 0, decodesNoneKept = 0;
     };
     std::vector<Figure> figures;
     std::vector<std::string> texts;
     for (const fs::path& f : files) {
-        figures.push_back({f.stem().string(), 0, {}});
+        figures.push_back({f.stem().string(), 0, {}, {}, {}, 0, 0});
         texts.push_back(withoutShots(f));
     }
     int status = 0;
-    // Scenario after scenario within a round, so that each meets the machine's slow spells alike.
+    auto play = [&](size_t i, bool keep, double& wallMs, double& cpuMs) {
+        eng::HarnessOptions options;
+        options.assetsDir = PW_ASSETS;
+        options.hooks = pemblewickHooks();
+        uint64_t& decodes = keep ? figures[i].decodes : figures[i].decodesNoneKept;
+        decodes = 0;
+        auto make = options.hooks.createApp;
+        options.hooks.createApp = [make, keep, &decodes]() -> std::unique_ptr<eng::Application> {
+            if (!keep) eng::Director::get().textureCache().setKeptBudget(0);
+            return std::make_unique<Counting>(make(), decodes);
+        };
+        eng::ScenarioRunner runner(options);
+        int rc = 0;
+        const double cpu0 = threadCpuMs();
+        wallMs = bench::timeOnceMs([&] { rc = runner.runText(texts[i], files[i].string()); });
+        cpuMs = threadCpuMs() - cpu0;
+        if (rc != 0) {
+            std::fprintf(stderr, "scenario_bench: %s failed\n", figures[i].name.c_str());
+            status = 1;
+        }
+        figures[i].played = runner.playedSeconds();
+    };
+    // Scenario after scenario within a round, so that each meets the machine's slow spells
+    // alike; round 0 warms up.
     for (int r = 0; r <= rounds; ++r) {
         for (size_t i = 0; i < files.size(); ++i) {
-            eng::HarnessOptions options;
-            options.assetsDir = PW_ASSETS;
-            options.hooks = pemblewickHooks();
-            eng::ScenarioRunner runner(options);
-            int rc = 0;
-            const double ms = bench::timeOnceMs([&] { rc = runner.runText(texts[i], files[i].string()); });
-            if (rc != 0) {
-                std::fprintf(stderr, "scenario_bench: %s failed\n", figures[i].name.c_str());
-                status = 1;
+            double wall = 0, cpu = 0, wallNone = 0, cpuNone = 0;
+            if (r % 2 == 0) {
+                play(i, true, wall, cpu);
+                play(i, false, wallNone, cpuNone);
+            } else {
+                play(i, false, wallNone, cpuNone);
+                play(i, true, wall, cpu);
             }
-            figures[i].played = runner.playedSeconds();
-            if (r > 0) figures[i].speed.push_back(runner.playedSeconds() / (ms / 1000.0));  // round 0 warms up
+            if (r == 0) continue;
+            figures[i].wall.push_back(wall);
+            figures[i].cpu.push_back(cpu);
+            figures[i].wallNoneKept.push_back(wallNone);
         }
     }
-    std::printf("\n%-18s %10s %12s %12s\n", "scenario", "game s", "wall ms", "x real time");
+    std::printf("\n%-16s %7s %9s %7s %10s %8s %18s\n", "scenario", "game s", "wall ms", "x real", "x real CPU",
+                "decodes", "none kept: decodes");
     bool allFast = true;
     for (Figure& f : figures) {
-        std::sort(f.speed.begin(), f.speed.end());
-        const double median = f.speed[f.speed.size() / 2];
-        allFast = allFast && median >= 200;
-        std::printf("%-18s %10.1f %12.1f %12.0f  (target >= 200)\n", f.name.c_str(), f.played,
-                    f.played / median * 1000.0, median);
+        const double wall = medianOf(f.wall), cpu = medianOf(f.cpu), none = medianOf(f.wallNoneKept);
+        const double speed = f.played / (wall / 1000.0);
+        allFast = allFast && speed >= 200;
+        std::printf("%-16s %7.1f %9.1f %7.0f %10.0f %8llu %18llu  (target >= 200; none kept: %.0fx)\n",
+                    f.name.c_str(), f.played, wall, speed, f.played / (cpu / 1000.0),
+                    static_cast<unsigned long long>(f.decodes), static_cast<unsigned long long>(f.decodesNoneKept),
+                    f.played / (none / 1000.0));
     }
     std::printf("%s\n", allFast ? "every scenario at least 200x real time" : "SLOWER THAN 200x REAL TIME");
     return status;
