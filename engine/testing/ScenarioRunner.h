@@ -21,13 +21,21 @@ public:
     void setShotDir(std::string dir) { shotDir_ = std::move(dir); }
     // Game seconds played by every run so far, restarts included: with the wall time it took,
     // how much faster than real time the scenarios play.
-    double playedSeconds() const { return played_; }
+    double playedSeconds() const { return playedSeconds_; }
+    // The most frames one run may play; the line that would play more fails instead. Without
+    // a limit only each line's own time is bounded (kLongestLine).
+    void setFrameLimit(long frames) { frameLimit_ = frames; }
+
+    // The longest a single wait, drag or pinch may take, in seconds of play: an hour, far past
+    // any scene, and still a count of frames that runs in minutes rather than for ever.
+    static constexpr double kLongestLine = 3600;
 
 private:
     HarnessOptions base_;
     std::vector<std::string> messages_;
     std::string shotDir_;
-    double played_ = 0;
+    long frameLimit_ = 0;
+    double playedSeconds_ = 0;
 };
 
 // Splits a scenario line into words; "quoted text" is one word, quotes kept.
