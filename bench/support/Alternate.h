@@ -18,6 +18,8 @@ struct Job {
     std::string name;
     std::function<void()> run;
     std::vector<double> ms;
+    // Untimed, before every run (putting the state the run starts from back).
+    std::function<void()> prepare = {};
 
     double median() const {
         if (ms.empty()) return 0;
@@ -35,10 +37,14 @@ inline double timeOnceMs(const std::function<void()>& f) {
 
 // One untimed run of each first: files in the page cache, code and allocator warm.
 inline void alternate(std::vector<Job>& jobs, int rounds) {
-    for (Job& j : jobs) j.run();
+    for (Job& j : jobs) {
+        if (j.prepare) j.prepare();
+        j.run();
+    }
     for (int r = 0; r < rounds; ++r)
         for (size_t k = 0; k < jobs.size(); ++k) {
             Job& j = jobs[r % 2 == 0 ? k : jobs.size() - 1 - k];
+            if (j.prepare) j.prepare();
             j.ms.push_back(timeOnceMs(j.run));
         }
 }
