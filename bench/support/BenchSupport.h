@@ -87,7 +87,7 @@ private:
     // The texture's pixels, multiplied by the colour when it is not white.
     const uint32_t* pixelsOf(const Texture& t, uint8_t r, uint8_t g, uint8_t b) {
         if (r == 255 && g == 255 && b == 255) return t.image().pixels.data();
-        tinted_.emplace_back(t.image().pixels);
+        tinted_.emplace_back(t.image().pixels.begin(), t.image().pixels.end());
         for (uint32_t& p : tinted_.back()) {
             uint32_t pa = p >> 24, pr = (p >> 16) & 255, pg = (p >> 8) & 255, pb = p & 255;
             p = argb(pa, pr * r / 255, pg * g / 255, pb * b / 255);

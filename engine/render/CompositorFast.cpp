@@ -10,7 +10,8 @@
 namespace eng {
 namespace {
 // A polygon edge from p to q (in the polygon's own order) as the general path's clip leaves
-// it: the same four passes, the same arithmetic, each cut point computed from the edge's start.
+// it: the same four passes, the same arithmetic, each cut point computed from the edge's start,
+// and the same pull back inside.
 // False when nothing of it is left.
 bool clipSegment(CompositePoint& p, CompositePoint& q, int w, int h) {
     struct Pass {
@@ -27,6 +28,11 @@ bool clipSegment(CompositePoint& p, CompositePoint& q, int w, int h) {
             const CompositePoint cut{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
             (dp >= 0 ? q : p) = cut;
         }
+    }
+    // As the clip does, what lands a hair outside is pulled back in.
+    for (CompositePoint* e : {&p, &q}) {
+        e->x = std::clamp(e->x, 0.0, double(w));
+        e->y = std::clamp(e->y, 0.0, double(h));
     }
     return true;
 }
