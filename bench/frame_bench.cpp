@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Alternate.h"
 #include "bench/support/BenchSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -350,6 +351,34 @@ int profileScene(int which) {
     return 0;
 }
 
+// The real scenes in strict alternation, run by run: for each scene one frame through the
+// engine, the same with the fast paths off, and the captured draw list through bare pixman.
+int alternateScenes(int rounds) {
+    std::vector<std::pair<std::string, double>> goals;
+    for (realscenes::Which which : kScenes) {
+        RealSceneFixture f(which);
+        if (!f.ok) return 1;
+        f.capture();
+        bench::PixmanBaseline baseline(f.list, f.window, kW, kH);
+        Surface bare(kW, kH);
+        Compositor& c = Director::get().compositor();
+        const std::string n = realscenes::nameOf(which);
+        std::vector<bench::Job> jobs;
+        jobs.push_back({"engine " + n, [&] { f.frame(); }, {}, [&] { c.setFastPaths(true); }});
+        jobs.push_back({"no fast paths " + n, [&] { f.frame(); }, {}, [&] { c.setFastPaths(false); }});
+        jobs.push_back({"pixman " + n, [&] {
+                            bare.clear({0, 0, 0, 255});
+                            baseline.run(bare.pixmanImage());
+                        }});
+        bench::alternate(jobs, rounds);
+        c.setFastPaths(true);
+        bench::printJobs(jobs);
+        bench::printJobRatio(jobs, ("scene " + n).c_str(), "engine " + n, "pixman " + n, 1.25);
+        bench::printJobRatio(jobs, ("scene " + n + ", no fast paths").c_str(), "no fast paths " + n, "pixman " + n, 0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -363,6 +392,8 @@ int main(int argc, char** argv) {
     // `--profile N`: each command of real scene N (0 title, 1 Hospital room, 2 dress-up)
     // drawn alone through the general paths, the fast paths and bare pixman, in microseconds.
     if (argc == 3 && std::string(argv[1]) == "--profile") return profileScene(std::atoi(argv[2]) % 3);
+    // `--scenes [--rounds N]`: the real scenes alone, subject and baseline alternating run by run.
+    if (argc >= 2 && std::string(argv[1]) == "--scenes") return alternateScenes(bench::roundsArg(argc, argv, 100));
     // `--scene-shots DIR`: the real scenes' frames, the engine's and the baseline's.
     if (argc == 3 && std::string(argv[1]) == "--scene-shots") return writeSceneShots(argv[2]) ? 0 : 1;
     // Subject and baseline alternate: repetitions of all the benchmarks are interleaved, so a
