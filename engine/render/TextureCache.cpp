@@ -53,4 +53,11 @@ void TextureCache::removeUnused() {
 
 void TextureCache::removeAll() { textures_.clear(); }
 
+size_t TextureCache::pixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, texture] : textures_)
+        if (texture) bytes += texture->image().pixels.size() * sizeof(uint32_t);
+    return bytes;
+}
+
 }  // namespace eng

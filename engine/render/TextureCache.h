@@ -33,6 +33,8 @@ public:
     void removeUnused();
     void removeAll();
     size_t size() const { return textures_.size(); }
+    // The pixels the cached pictures hold, in bytes (what a memory report wants to see).
+    size_t pixelBytes() const;
 
 private:
     FileUtils& files_;
