@@ -21,7 +21,10 @@ public:
 
     void take(eng::LogLevel level, const std::string& line);
 
-    // The assets named in `missing asset "NAME" (...)` lines, each once, in the order met.
+    // The asset a warning or error line is about: NAME of `missing asset "NAME" (...)`, or the
+    // file a loader names ('PATH' or "NAME: ...") without its folder; empty for other lines.
+    static std::string fileNamedBy(const std::string& line);
+    // The assets warning and error lines named, each once, in the order met.
     const std::vector<std::string>& badFiles() const { return badFiles_; }
     size_t repeats() const { return repeats_; }
     // "keep-going: N assets could not be used:" and one line per asset, on stderr.
