@@ -9,7 +9,9 @@
 #include <map>
 #include <sstream>
 
+#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/native/NativeBridge.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/ScenarioRunner.h"
@@ -92,7 +94,10 @@ private:
                           ", game time " + std::to_string(static_cast<long>(monkey_->frameCount() / 60)) +
                           " s, last action " + monkey_->lastAction());
     }
-    void sample() { peak_ = std::max(peak_, residentKiB()); }
+    void sample() {
+        peak_ = std::max(peak_, residentKiB());
+        peakHeap_ = std::max(peakHeap_, heapInUseKiB());
+    }
     void photoWatch() {
         const bool open = harness_->hasOverlay("CameraView");
         if (open && !cameraOpen_) ++photos_;
@@ -115,7 +120,7 @@ private:
     std::unique_ptr<SoakGuide> guide_;
     std::map<int, std::pair<std::string, std::string>> guided_;
     int round_ = 0;
-    size_t peak_ = 0;
+    size_t peak_ = 0, peakHeap_ = 0;
     int photos_ = 0;
     bool cameraOpen_ = false;
     int levelsEntered_ = 0, walks_ = 0, missedLevels_ = 0, guidedRuns_ = 0;
@@ -182,14 +187,25 @@ void Soak::visit(int choice) {
 
 MemorySample Soak::measure() {
     where("end of the round, on the map");
-    guide_->toLevelMap();
-    monkey_->frames(180);
+    // A level chosen on the map just before may still open while the map settles: settled
+    // means still on the map three seconds later.
+    for (int tries = 0; tries < 4; ++tries) {
+        guide_->toLevelMap();
+        monkey_->frames(180);
+        if (guide_->settledScene() == SoakGuide::kMapScene) break;
+    }
     eng::Director& d = eng::Director::get();
+    // The harness writes down every sound and host call for scenarios to check; the soak
+    // checks none, and the lists are the harness's memory, not the game's.
+    if (eng::RecordingAudioEngine* audio = harness_->audio()) audio->clear();
+    harness_->native().clearCalls();
     // What only the cache still holds is not the game's: a level walk drops it as well.
     d.textureCache().removeUnused();
     MemorySample m;
     m.rssKiB = residentKiB();
     m.peakRssKiB = std::max(peak_, m.rssKiB);
+    m.heapKiB = heapInUseKiB();
+    m.peakHeapKiB = std::max(peakHeap_, m.heapKiB);
     m.textures = d.textureCache().size();
     m.textureKiB = d.textureCache().pixelBytes() / 1024;
     if (eng::Scene* s = harness_->runningScene()) m.nodes = countNodes(s);
@@ -212,20 +228,21 @@ int Soak::run() {
     });
     std::printf("soak: seed %llu, %.0f s of game time, visits of %.1f s, %zu level scenarios to follow\n",
                 static_cast<unsigned long long>(seed_), plan_.gameSeconds, plan_.visitSeconds, guided_.size());
-    std::printf("%-6s %10s %10s %9s %11s %7s %7s %9s\n", "round", "rss KiB", "peak KiB", "textures", "texture KiB",
-                "nodes", "photos", "game s");
+    std::printf("%-6s %9s %9s %9s %9s %8s %11s %6s %6s %7s  %s\n", "round", "heap KiB", "peak", "rss KiB", "peak",
+                "textures", "texture KiB", "nodes", "photos", "game s", "scene");
     std::vector<MemorySample> rounds;
     const long totalFrames = std::lround(plan_.gameSeconds / eng::Harness::kFrame);
     while (monkey_->frameCount() < totalFrames || round_ < plan_.minRounds) {
         ++round_;
-        peak_ = 0;
+        peak_ = peakHeap_ = 0;
         where("the title");
         if (guide_->toTitle()) monkey_->play(plan_.visitSeconds / 2);
         for (int choice = 1; choice <= 5; ++choice) visit(choice);
         rounds.push_back(measure());
         const MemorySample& m = rounds.back();
-        std::printf("%-6d %10zu %10zu %9zu %11zu %7zu %7d %9ld\n", round_, m.rssKiB, m.peakRssKiB, m.textures,
-                    m.textureKiB, m.nodes, photos_, monkey_->frameCount() / 60);
+        std::printf("%-6d %9zu %9zu %9zu %9zu %8zu %11zu %6zu %6d %7ld  %s\n", round_, m.heapKiB, m.peakHeapKiB,
+                    m.rssKiB, m.peakRssKiB, m.textures, m.textureKiB, m.nodes, photos_, monkey_->frameCount() / 60,
+                    harness_->sceneName().c_str());
         std::fflush(stdout);
     }
     const Monkey::Counts& c = monkey_->counts();
@@ -242,7 +259,9 @@ int Soak::run() {
     for (const auto& [prefix, n] : watch_.allowedSeen()) std::printf("soak: allowed %zux: %s...\n", n, prefix.c_str());
 
     int status = 0;
-    const MemoryVerdict v = judgeRounds(rounds);
+    // Under AddressSanitizer the resident set keeps what the sanitizer holds back; it is
+    // shown, and the heap's own count is judged.
+    const MemoryVerdict v = judgeRounds(rounds, residentSetIsFair());
     if (!v.ok) {
         std::fprintf(stderr, "soak: FAIL: memory grew: %s\n", v.why.c_str());
         status = 1;

@@ -13,8 +13,24 @@ namespace {
 
 using pwhost::MemorySample;
 
+// Resident set and heap move together here; the heap is a third of the resident set.
 MemorySample at(size_t rssMiB, size_t peakMiB = 0, size_t textures = 20, size_t textureKiB = 9000, size_t nodes = 40) {
-    return {rssMiB * 1024, (peakMiB ? peakMiB : rssMiB) * 1024, textures, textureKiB, nodes};
+    MemorySample m;
+    m.rssKiB = rssMiB * 1024;
+    m.peakRssKiB = (peakMiB ? peakMiB : rssMiB) * 1024;
+    m.heapKiB = m.rssKiB / 3;
+    m.peakHeapKiB = m.peakRssKiB / 3;
+    m.textures = textures;
+    m.textureKiB = textureKiB;
+    m.nodes = nodes;
+    return m;
+}
+
+MemorySample heap(size_t heapMiB, size_t peakMiB = 0) {
+    MemorySample m = at(100);
+    m.heapKiB = heapMiB * 1024;
+    m.peakHeapKiB = (peakMiB ? peakMiB : heapMiB) * 1024;
+    return m;
 }
 
 TEST(SoakMemory, TheFirstTwoRoundsSetTheBaselineAndLaterRoundsMustStayWithinIt) {
@@ -30,8 +46,11 @@ TEST(SoakMemory, TheFirstTwoRoundsSetTheBaselineAndLaterRoundsMustStayWithinIt) 
         {"two rounds cannot show growth", {at(100), at(400)}, true, ""},
         {"within 10 % + 8 MiB", {at(100), at(100), at(117)}, true, ""},
         {"past 10 % + 8 MiB", {at(100), at(100), at(110), at(119)}, false, "resident set (KiB) grew in round 4"},
-        {"a steady leak", {at(100), at(104), at(108), at(112), at(116), at(120), at(124)}, false, "resident set"},
-        {"the peak of a round counts on its own", {at(100), at(100), at(100, 160)}, false, "peak resident set"},
+        {"a steady leak", {at(100), at(104), at(108), at(112), at(116), at(120), at(124)}, false, "grew in round"},
+        {"the peak of a round counts on its own", {at(100), at(100), at(100, 160)}, false, "peak heap in use"},
+        {"heap within 10 % + 4 MiB", {heap(30), heap(30), heap(37)}, true, ""},
+        {"heap past 10 % + 4 MiB", {heap(30), heap(30), heap(38)}, false, "heap in use (KiB) grew in round 3"},
+        {"the heap's peak", {heap(30), heap(30, 40), heap(30, 53)}, false, "peak heap in use (KiB)"},
         {"textures left behind", {at(100), at(100), at(100, 0, 30)}, false, "textures grew in round 3"},
         {"texture pixels", {at(100), at(100), at(100, 0, 20, 12000)}, false, "texture pixels"},
         {"nodes left on the map", {at(100), at(100), at(100, 0, 20, 9000, 60)}, false, "scene nodes"},
@@ -45,7 +64,20 @@ TEST(SoakMemory, TheFirstTwoRoundsSetTheBaselineAndLaterRoundsMustStayWithinIt) 
     }
 }
 
-TEST(SoakMemory, TheResidentSetIsRead) { EXPECT_GT(pwhost::residentKiB(), 1000u); }
+// Under the sanitizer the resident set is shown, not judged: the heap's count is.
+TEST(SoakMemory, TheResidentSetIsLeftOutWhenItIsNotAFairMeasure) {
+    MemorySample grown = heap(30);
+    grown.rssKiB = 400 * 1024;
+    EXPECT_FALSE(pwhost::judgeRounds({heap(30), heap(30), grown}, true).ok);
+    EXPECT_TRUE(pwhost::judgeRounds({heap(30), heap(30), grown}, false).ok);
+}
+
+TEST(SoakMemory, TheFiguresAreRead) {
+    EXPECT_GT(pwhost::residentKiB(), 1000u);
+    const size_t before = pwhost::heapInUseKiB();
+    std::vector<char> block(8 << 20, 1);
+    EXPECT_GE(pwhost::heapInUseKiB(), before + 8000) << int(block[100]);
+}
 
 TEST(SoakLog, OnlyTheListedWarningsPassAndEachOtherLineIsKeptOnce) {
     pwhost::LogWatch watch;
