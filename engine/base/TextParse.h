@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
+
+#include "engine/base/FloatText.h"
 
 namespace eng {
 
@@ -29,8 +32,12 @@ bool parseNumber(std::string_view s, T& out) {
     }
     if (b == e) return false;
     T v{};
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!parseReal(std::string_view(b, static_cast<size_t>(e - b)), v)) return false;
+    } else {
+        auto r = std::from_chars(b, e, v);
+        if (r.ec != std::errc() || r.ptr != e) return false;
+    }
     out = v;
     return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <string>
+#if !defined(__EMSCRIPTEN__)
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#endif
 
 #include "engine/base/Ref.h"
 #include "engine/net/HttpRequest.h"
@@ -15,6 +17,8 @@
 namespace eng {
 
 // Sends GET requests on one worker thread and hands the answers back on the main thread.
+// (In the browser, HttpClientFetch.cpp sends them with fetch() instead; the answers come back
+// the same way, through pollCompletions().)
 //
 // Only plain data crosses to the worker (an id, the address, the timeouts); the reference-
 // counted request and its target node never leave the main thread, because reference counts
@@ -55,6 +59,7 @@ private:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+#if !defined(__EMSCRIPTEN__)
     struct Job {
         uint64_t id;
         std::string url;
@@ -68,12 +73,6 @@ private:
     void run();
     HttpResponse perform(const Job& job);
 
-    // Main-thread state.
-    std::map<uint64_t, RefPtr<HttpRequest>> inFlight_;
-    uint64_t nextId_ = 0;
-    long connectMs_ = 2000;
-    long totalMs_ = 5000;
-
     // Shared with the worker, under mutex_.
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -83,6 +82,13 @@ private:
     // Read by the worker's transfer progress callback, so shutdown need not wait for a timeout.
     std::atomic<bool> abort_{false};
     std::thread worker_;
+#endif
+
+    // Main-thread state.
+    std::map<uint64_t, RefPtr<HttpRequest>> inFlight_;
+    uint64_t nextId_ = 0;
+    long connectMs_ = 2000;
+    long totalMs_ = 5000;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/base/FloatText.h"
 #include "engine/base/TextParse.h"
 #include "engine/scene/Layer.h"
 #include "game/shell/Globals.h"
@@ -12,11 +13,7 @@ namespace {
 
 std::string text(bool b) { return b ? "true" : "false"; }
 std::string text(int32_t i) { return std::to_string(i); }
-std::string text(float f) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
-}
+std::string text(float f) { return eng::formatReal(f); }
 std::string text(const eng::WeakPtr<eng::Layer>& l) { return l ? l->className() : "none"; }
 
 using Reader = std::function<std::string()>;

@@ -10,8 +10,7 @@ const std::vector<LogWatch::Allowed>& LogWatch::allowed() {
     // Each entry is a line that random play provokes on a sound game and pack. Whatever is not
     // here fails the soak, so a new warning has to be looked at before it is let through.
     static const std::vector<Allowed> kAllowed = {
-        {LogLevel::Warn, "ScaleMyView: \"", "a host text holding no number"},
-        {LogLevel::Warn, "ScaleMyView: ", "a host number outside 0..99"},
+        {LogLevel::Warn, "ScaleMyView: ", "a host text holding no number, or a number outside 0..99"},
         {LogLevel::Warn, "inbound host call \"", "a host call of a name the library does not have"},
         {LogLevel::Warn, "SettingPanel: level ", "previous on the first level or next on the last"},
         {LogLevel::Warn, "touch ", "a tap cutting in while a finger is held: a touch that begins twice"},

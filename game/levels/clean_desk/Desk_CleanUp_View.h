@@ -271,7 +271,7 @@ private:
     std::array<eng::RefPtr<eng::Sprite>, 4> bins_{};
     eng::RefPtr<eng::Sprite> glovedHand_, grabSpot_;
     std::array<eng::RefPtr<eng::Sprite>, 4> mouths_{};
-    std::array<eng::RefPtr<SkeletonNode>, 7> bees_{};
+    std::array<eng::RefPtr<SkeletonNode>, 7> bees_;
 
     // Close-ups and the rubbing tools.
     eng::RefPtr<eng::Layer> tableZoom_, drawerZoom_;
@@ -284,7 +284,7 @@ private:
     eng::RefPtr<CoverageMarks> marks_;
     std::array<eng::RefPtr<eng::Sprite>, 29> foam_{}, drops_{};
     eng::RefPtr<eng::Sprite> wetArea_;
-    std::array<eng::RefPtr<eng::ParticleSystem>, 2> sprays_{};
+    std::array<eng::RefPtr<eng::ParticleSystem>, 2> sprays_;
     eng::RefPtr<eng::ParticleSystem> spongeFoam_;
 
     // Tap games.

@@ -148,7 +148,7 @@ private:
     int canvasDrawings_ = 0;
 
     eng::RefPtr<HintAnimation> hint_;
-    std::array<eng::RefPtr<HintAnimation>, 4> arrows_{};
+    std::array<eng::RefPtr<HintAnimation>, 4> arrows_;
     std::array<eng::RefPtr<eng::Sprite>, 2> slices_{}, butter_{}, garnish_{}, saucePictures_{}, sliceMarkers_{},
         pepperTargets_{};
     std::array<eng::RefPtr<eng::Sprite>, 4> spotMarkers_{};

@@ -68,10 +68,10 @@ private:
     void knifeHome();
 
     eng::RefPtr<eng::Sprite> knife_, tip_, cake_, plate_;
-    std::array<eng::RefPtr<eng::Sprite>, 2> guides_{};
-    std::array<eng::RefPtr<eng::Sprite>, 12> checkpoints_{};
-    std::array<eng::RefPtr<eng::Sprite>, 3> halves_{};
-    std::array<eng::RefPtr<eng::Sprite>, 9> pieces_{};
+    std::array<eng::RefPtr<eng::Sprite>, 2> guides_;
+    std::array<eng::RefPtr<eng::Sprite>, 12> checkpoints_;
+    std::array<eng::RefPtr<eng::Sprite>, 3> halves_;
+    std::array<eng::RefPtr<eng::Sprite>, 9> pieces_;
     eng::RefPtr<eng::MotionStreak> trail_;
     eng::RefPtr<HintAnimation> hint_;
     eng::RefPtr<SoundGate> cutSound_;

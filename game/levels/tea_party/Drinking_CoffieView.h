@@ -38,9 +38,9 @@ private:
     void drink(int g);
     void finish();
 
-    std::array<eng::RefPtr<SkeletonNode>, 2> girls_{};
-    std::array<eng::RefPtr<eng::Sprite>, 2> cups_{}, teas_{};
-    std::array<eng::RefPtr<HintAnimation>, 2> hints_{};
+    std::array<eng::RefPtr<SkeletonNode>, 2> girls_;
+    std::array<eng::RefPtr<eng::Sprite>, 2> cups_, teas_;
+    std::array<eng::RefPtr<HintAnimation>, 2> hints_;
     bool drunkA_ = false;
     bool drunkB_ = false;
     bool done_ = false;

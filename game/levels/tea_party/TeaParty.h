@@ -192,10 +192,10 @@ private:
     eng::RefPtr<SkeletonNode> sun_;
     std::array<eng::RefPtr<eng::Sprite>, 4> clouds_{};
     std::array<eng::RefPtr<eng::Sprite>, 2> trees_{};
-    std::array<eng::RefPtr<eng::ParticleSystem>, 2> leaves_{};
+    std::array<eng::RefPtr<eng::ParticleSystem>, 2> leaves_;
     eng::RefPtr<eng::Sprite> jug_, jugShadow_, cakePlate_, wholeCake_, jugMark_, plateSpot_;
-    std::array<eng::RefPtr<SkeletonNode>, 4> girls_{};
-    std::array<eng::RefPtr<SkeletonSprite>, 4> girlCups_{}, girlPlates_{};
+    std::array<eng::RefPtr<SkeletonNode>, 4> girls_;
+    std::array<eng::RefPtr<SkeletonSprite>, 4> girlCups_, girlPlates_;
     std::array<eng::RefPtr<eng::Sprite>, 4> saucerMarks_{}, slices_{}, cupMarks_{};
     std::array<eng::RefPtr<eng::Sprite>, 4> traySaucers_{}, trayCups_{}, cakePieces_{};
     std::array<eng::RefPtr<eng::Sprite>, 4> saucerSpots_{}, cupSpots_{};

@@ -52,8 +52,8 @@ private:
     eng::RefPtr<eng::Sprite> picture(const std::string& file, double x, double y);
 
     eng::RefPtr<SkeletonNode> sun_;
-    std::array<eng::RefPtr<SkeletonNode>, 4> girls_{};
-    std::array<eng::RefPtr<eng::Sprite>, 4> clouds_{};
+    std::array<eng::RefPtr<SkeletonNode>, 4> girls_;
+    std::array<eng::RefPtr<eng::Sprite>, 4> clouds_;
     uint32_t walkId_ = 0;
     bool walking_ = false;
 };

@@ -10,11 +10,11 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
 #include "game/levels/tea_party/TeaCloseUp.h"
 
 namespace eng {
 class Layer;
-class Sprite;
 class Touch;
 }  // namespace eng
 class HintAnimation;
@@ -76,7 +76,7 @@ public:
 private:
     struct Cup {
         eng::RefPtr<eng::Sprite> saucer, cup, tea, front, stirSpoon;
-        std::array<eng::RefPtr<eng::Sprite>, 4> sugar{};
+        std::array<eng::RefPtr<eng::Sprite>, 4> sugar;
     };
     static bool valid(int i) { return i >= 1 && i <= 3; }
 
@@ -100,11 +100,11 @@ private:
 
     eng::RefPtr<eng::Layer> side_, top_;
     eng::RefPtr<eng::Sprite> kettle_, kettleShadow_, stream_, spout_, spoon_, spoonShadow_;
-    std::array<Cup, 4> sideCups_{}, topCups_{};
+    std::array<Cup, 4> sideCups_, topCups_;
     // Held directly: the pouring and stirring hint layers share a tag, so a lookup by tag
     // would find the wrong one.
     eng::RefPtr<HintAnimation> pourHint_, stirHint_;
-    std::array<eng::RefPtr<HintAnimation>, 4> roundHints_{};
+    std::array<eng::RefPtr<HintAnimation>, 4> roundHints_;
 
     Part part_ = Part::Pouring;
     bool kettleHeld_ = false;
