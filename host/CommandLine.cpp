@@ -70,6 +70,8 @@ const char* CommandLine::usage() {
            "  --keep-going           with --headless or --tour: a missing asset or a failed line\n"
            "                         is reported and the run goes on to the end\n"
            "  --verbose              log everything, debug lines included\n"
+           "  --full-redraw          in the window, compose and upload every frame whole instead\n"
+           "                         of only what changed (to compare the two)\n"
            "  -h, --help             show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"
@@ -122,6 +124,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             c.soakSeconds = s;
         }
+        else if (a == "--full-redraw") c.fullRedraw = true;
         else if (a == "--script") { if (!value(c.script, "FILE")) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir, "DIR")) return std::nullopt; }
         else if (a == "--data") { if (!value(c.dataDir, "DIR")) return std::nullopt; }

@@ -20,6 +20,7 @@ struct CommandLine {
     bool keepGoing = false;
     bool headless = false;
     bool verbose = false;
+    bool fullRedraw = false;  // --full-redraw: the window composes and uploads every frame whole
     std::string script;
     std::string assetsDir;
     std::string dataDir;

@@ -134,13 +134,26 @@ bool readPoint(const std::vector<std::string>& w, size_t& i, PointArg& out) {
 class Run {
 public:
     Run(const HarnessOptions& base, std::string file, std::vector<std::string>& msgs, std::string shotDir,
-        long frameLimit)
-        : options_(base), file_(std::move(file)), msgs_(msgs), shotDir_(std::move(shotDir)), frameLimit_(frameLimit) {}
+        long frameLimit, double& playedSeconds)
+        : options_(base),
+          file_(std::move(file)),
+          msgs_(msgs),
+          shotDir_(std::move(shotDir)),
+          playedSeconds_(playedSeconds),
+          frameLimit_(frameLimit) {}
     // Input only, on a game that runs already: what sets up or checks a game is passed over, and
     // a line that cannot be done is left quietly (the game may stand elsewhere than the script
     // thought).
-    Run(Harness& running, std::string file, std::vector<std::string>& msgs)
-        : options_(running.options()), file_(std::move(file)), msgs_(msgs), harness_(&running), inputsOnly_(true) {}
+    Run(Harness& running, std::string file, std::vector<std::string>& msgs, double& playedSeconds)
+        : options_(running.options()),
+          file_(std::move(file)),
+          msgs_(msgs),
+          playedSeconds_(playedSeconds),
+          harness_(&running),
+          inputsOnly_(true) {}
+    ~Run() {
+        if (owned_ && Director::exists()) playedSeconds_ += owned_->time();
+    }
 
     bool line(int n, const std::string& text);
     bool failed() const { return failed_; }
@@ -192,6 +205,7 @@ private:
     std::string file_;
     std::vector<std::string>& msgs_;
     std::string shotDir_;
+    double& playedSeconds_;
     std::unique_ptr<Harness> owned_;
     Harness* harness_ = nullptr;
     bool inputsOnly_ = false;
@@ -258,6 +272,7 @@ bool Run::line(int n, const std::string& text) {
     if (cmd == "restart" && w.size() == 1) {
         soundCursor_ = hostCursor_ = 0;
         finger_ = {};
+        playedSeconds_ += h.time();
         if (!h.restart()) return fail(n, "restart failed");
         return true;
     }
@@ -495,7 +510,7 @@ bool Run::expect(int n, const std::vector<std::string>& w) {
 int ScenarioRunner::runText(const std::string& text, const std::string& name) {
     // The list is process state: what an earlier run (or test) left in it is not this run's.
     log::clearMissingAssets();
-    Run run(base_, name, messages_, shotDir_, frameLimit_);
+    Run run(base_, name, messages_, shotDir_, frameLimit_, playedSeconds_);
     std::istringstream in(text);
     std::string l;
     int n = 0;
@@ -527,7 +542,8 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
 
 int ScenarioRunner::playInputs(Harness& running, const std::string& text, const std::string& name,
                                const std::function<void()>& afterEachLine) {
-    Run run(running, name, messages_);
+    double played = 0;
+    Run run(running, name, messages_, played);
     std::istringstream in(text);
     std::string l;
     int n = 0, done = 0;

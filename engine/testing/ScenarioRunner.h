@@ -29,6 +29,9 @@ public:
     // Keep going: a missing asset or a failed line is reported (in messages()) and the run goes
     // on to the end, for packs with bad files; the run still fails.
     void setKeepGoing(bool on) { keepGoing_ = on; }
+    // Game seconds played by every run so far, restarts included: with the wall time it took,
+    // how much faster than real time the scenarios play.
+    double playedSeconds() const { return playedSeconds_; }
     // The most frames one run may play; the line that would play more fails instead. Without
     // a limit only each line's own time is bounded (kLongestLine).
     void setFrameLimit(long frames) { frameLimit_ = frames; }
@@ -43,6 +46,7 @@ private:
     std::string shotDir_;
     bool keepGoing_ = false;
     long frameLimit_ = 0;
+    double playedSeconds_ = 0;
 };
 
 // Splits a scenario line into words; "quoted text" is one word, quotes kept.
