@@ -7,7 +7,8 @@ namespace pwhost {
 
 namespace {
 
-bool positive(eng::Size s) { return s.width > 0 && s.height > 0 && std::isfinite(s.width) && std::isfinite(s.height); }
+// Positive and within what a screen can be (so that whole pixels fit in an int).
+bool positive(eng::Size s) { return s.width > 0 && s.height > 0 && s.width <= 1e6f && s.height <= 1e6f; }
 
 }  // namespace
 

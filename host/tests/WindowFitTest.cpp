@@ -30,6 +30,7 @@ TEST(WindowFit, ThePictureKeepsTheLaunchAspectWithBarsAround) {
         {"minimised to nothing: no picture", kPhone, {0, 0}, {0, 0}, {0, 0, 0, 0}},
         {"no drawable yet: no picture", kPhone, {1136, 640}, {0, 0}, {0, 0, 0, 0}},
         {"less than a pixel of drawable: no picture", kPhone, {1136, 640}, {0.5f, 0.5f}, {0, 0, 0, 0}},
+        {"a drawable no screen has: no picture", kPhone, {1136, 640}, {1e30f, 1e30f}, {0, 0, 0, 0}},
         {"a 4:3 launch in a wide window", {1024, 768}, {1136, 640}, {1136, 640}, {141, 0, 853, 640}},
     };
     for (const auto& c : cases) {
