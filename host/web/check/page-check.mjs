@@ -5,8 +5,9 @@
 //      the headless build's frame of the same moment.
 //   2. Settings survive a reload: a language chosen in the title's popup is there again.
 //   3. Sound plays: the pack's sounds decode and start in Web Audio.
-//   4. Without the manual clock, the page runs frames at the real time.
-//   5. Every level plays: each level's scenario file run in the page's own WebAssembly.
+//   4. A touch screen's finger, Escape, the browser's back button, the page hidden and shown.
+//   5. Without the manual clock, the page runs frames at the real time.
+//   6. Every level plays: each level's scenario file run in the page's own WebAssembly.
 // Prints one line per check and a closing count; exits 1 when any check failed.
 //
 // node page-check.mjs --page DIR --walk FILE --expected DIR --out DIR [--chromium PATH]
@@ -270,6 +271,56 @@ async function settingsCheck(page, base, query) {
   report("settings survive a reload", ok, `language ${before} at first, ${chosen} chosen, ${after} after the reload, on ${scene}`);
 }
 
+async function touch(page, x, y) {
+  const [px, py] = await page.pagePoint(x, y);
+  const points = [{x: px, y: py, id: 1, radiusX: 2, radiusY: 2, force: 1}];
+  await page.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: points});
+  await page.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+}
+
+async function key(page, name, code) {
+  for (const type of ["keyDown", "keyUp"])
+    await page.send("Input.dispatchKeyEvent", {type, key: name, code: name, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code});
+}
+
+async function inputCheck(page, base, query) {
+  // A touch screen's finger, the Escape key and the browser's back button, as a player uses
+  // them: play on the title opens the map, and the back key leaves the map for the title (the
+  // map takes the back key 2 s after it is built).
+  await loadPage(page, base, query, "globalThis.pwPage && pwPage.ready()", "the game's start");
+  const scenes = [];
+  const at = async (frames) => {
+    await page.eval(`pwPage.step(${frames}), true`);
+    scenes.push(await page.eval("pwPage.scene()"));
+  };
+  await at(300);
+  await touch(page, 516, 220);
+  await at(270);
+  await key(page, "Escape", 27);
+  // The title, back, takes taps once its own start is over.
+  await at(360);
+  await touch(page, 516, 220);
+  await at(270);
+  await page.eval("history.back(), true");
+  await page.until("pwPage.step(1), pwPage.scene() === 'MainScreen' || pwPage.frames() > 2000", "the back button's effect", 10000);
+  await at(10);
+  const want = ["MainScreen", "LevelScreen", "MainScreen", "LevelScreen", "MainScreen"];
+  report("touch, Escape and the browser's back button", scenes.join(" ") === want.join(" "), `scenes ${scenes.join(", ")}`);
+
+  // Hidden, the page sends the game to the background (its music pauses); shown, back.
+  const visible = async (hidden) => page.eval(`(Object.defineProperty(document, "hidden", {value: ${hidden}, configurable: true}),
+      document.dispatchEvent(new Event("visibilitychange")), pwPage.step(2), true)`);
+  const musicPaused = () => page.eval("pwAudio.music ? pwAudio.music.paused : null");
+  const playing = await musicPaused();
+  await visible(true);
+  const hiddenPaused = await musicPaused();
+  await visible(false);
+  await page.eval("pwPage.step(60), true");
+  const shownPaused = await musicPaused();
+  report("hiding the page pauses the game and showing it resumes", playing === false && hiddenPaused === true && shownPaused === false,
+         `music paused: ${playing}, then ${hiddenPaused} hidden, ${shownPaused} shown again`);
+}
+
 async function realTimeCheck(page, base, query) {
   // Without the manual clock the page runs on its animation frames and the real time: five
   // seconds of it bring the title, as five seconds of play do headless.
@@ -305,6 +356,7 @@ try {
   const query = await walkCheck(page, base);
   await soundCheck(page);
   await settingsCheck(page, base, query);
+  await inputCheck(page, base, query);
   await realTimeCheck(page, base, query);
   for (const level of levels) await levelCheck(page, base, level);
 } catch (e) {
