@@ -5,7 +5,8 @@
 //      the headless build's frame of the same moment.
 //   2. Settings survive a reload: a language chosen in the title's popup is there again.
 //   3. Sound plays: the pack's sounds decode and start in Web Audio.
-//   4. A touch screen's finger, Escape, the browser's back button, the page hidden and shown.
+//   4. A touch screen's finger, Escape, the browser's back button, the page hidden and shown,
+//      a shared picture downloaded.
 //   5. Without the manual clock, the page runs frames at the real time.
 //   6. Every level plays: each level's scenario file run in the page's own WebAssembly.
 // Prints one line per check and a closing count; exits 1 when any check failed.
@@ -13,9 +14,9 @@
 // node page-check.mjs --page DIR --walk FILE --expected DIR --out DIR [--chromium PATH]
 //                     [--levels a.scn,b.scn]
 import {spawn} from "node:child_process";
-import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
-import {basename, join} from "node:path";
+import {basename, join, resolve} from "node:path";
 import {serve} from "./serve.mjs";
 
 const args = {};
@@ -321,6 +322,40 @@ async function inputCheck(page, base, query) {
          `music paused: ${playing}, then ${hiddenPaused} hidden, ${shownPaused} shown again`);
 }
 
+async function tapAt(page, x, y) {
+  const [px, py] = await page.pagePoint(x, y);
+  await page.mouse("mousePressed", px, py);
+  await page.mouse("mouseReleased", px, py);
+  await page.eval("pwPage.step(2), true");
+}
+
+async function downloadCheck(page, base, query) {
+  // The Hospital's settings panel shares a picture (as tests/scenarios/panel_and_reward.scn
+  // does): the page offers it as a download, which arrives in the browser's download folder.
+  const folder = resolve(args.out, "downloads");
+  rmSync(folder, {recursive: true, force: true});
+  mkdirSync(folder, {recursive: true});
+  await page.browser.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: folder});
+  await loadPage(page, base, query, "globalThis.pwPage && pwPage.ready()", "the game's start");
+  await page.eval("pwPage.step(300), true");
+  await tapAt(page, 516, 220);  // play
+  await page.eval("pwPage.step(132), true");
+  await tapAt(page, 283, 634);  // the Hospital on the map
+  await page.eval("pwPage.step(360), true");
+  const scene = await page.eval("pwPage.scene()");
+  await tapAt(page, 60, 720);  // the panel's gear
+  await page.eval("pwPage.step(90), true");
+  await tapAt(page, 460, 720);  // share
+  await page.eval("pwPage.step(10), true");
+  const offered = await page.eval("JSON.stringify(globalThis.pwDownloads || [])");
+  const file = join(folder, "pemblewick-Image_Save.png");
+  const start = Date.now();
+  while (!existsSync(file) && Date.now() - start < 10000) await new Promise((ok) => setTimeout(ok, 100));
+  const size = existsSync(file) ? statSync(file).size : 0;
+  report("a shared picture is offered as a download", scene === "P2_Docter_view" && size > 0,
+         `in ${scene}; offered ${offered}; ${size ? size + " bytes arrived" : "nothing arrived"}`);
+}
+
 async function realTimeCheck(page, base, query) {
   // Without the manual clock the page runs on its animation frames and the real time: five
   // seconds of it bring the title, as five seconds of play do headless.
@@ -357,6 +392,7 @@ try {
   await soundCheck(page);
   await settingsCheck(page, base, query);
   await inputCheck(page, base, query);
+  await downloadCheck(page, base, query);
   await realTimeCheck(page, base, query);
   for (const level of levels) await levelCheck(page, base, level);
 } catch (e) {
