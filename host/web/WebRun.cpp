@@ -8,6 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 #include "game/shell/GameHooks.h"
 #include "host/web/WebAudioEngine.h"
 
@@ -106,6 +108,17 @@ void WebRun::step(int frames) {
 std::string WebRun::global(const std::string& name) const {
     if (!session_ || !session_->options().hooks.global) return "";
     return session_->options().hooks.global(name).value_or("");
+}
+
+void WebRun::probeHttp(const std::string& url) {
+    if (!eng::Director::exists()) return;
+    httpProbe_.clear();
+    auto request = eng::HttpRequest::create();
+    request->setUrl(url);
+    request->setResponseCallback(nullptr, [this](eng::HttpClient&, eng::HttpRequest&, const eng::HttpResponse& r) {
+        httpProbe_ = r.succeeded ? std::to_string(r.responseCode) + " " + r.data : "error " + r.errorBuffer;
+    });
+    eng::HttpClient::get().send(request);
 }
 
 void WebRun::draw() {

@@ -57,6 +57,10 @@ public:
     std::string sceneName() const { return session_ ? session_->sceneName() : ""; }
     // A program-wide global of the game as text, "" when there is none of that name.
     std::string global(const std::string& name) const;
+    // For checks: one GET through the engine's HTTP client; its answer arrives during a later
+    // frame, as "CODE BODY" or "error MESSAGE" ("" until then).
+    void probeHttp(const std::string& url);
+    const std::string& httpProbeAnswer() const { return httpProbe_; }
     uint64_t frames() const { return stepper_ ? stepper_->frames() : 0; }
     const WebOptions& options() const { return options_; }
 
@@ -75,6 +79,7 @@ private:
     double lastMs_ = -1;
     bool hidden_ = false;
     std::string title_;
+    std::string httpProbe_;
 };
 
 }  // namespace pwhost

@@ -6,7 +6,7 @@
 //   2. Settings survive a reload: a language chosen in the title's popup is there again.
 //   3. Sound plays: the pack's sounds decode and start in Web Audio.
 //   4. A touch screen's finger, Escape, the browser's back button, the page hidden and shown,
-//      a shared picture downloaded.
+//      a shared picture downloaded, HTTP through fetch().
 //   5. Without the manual clock, the page runs frames at the real time.
 //   6. Every level plays: each level's scenario file run in the page's own WebAssembly.
 // Prints one line per check and a closing count; exits 1 when any check failed.
@@ -356,6 +356,22 @@ async function downloadCheck(page, base, query) {
          `in ${scene}; offered ${offered}; ${size ? size + " bytes arrived" : "nothing arrived"}`);
 }
 
+async function httpCheck(page, base, query) {
+  // The engine's HTTP client on fetch(): an answer with its code and body, a missing page's
+  // code, and an address that is not http refused without a request.
+  await loadPage(page, base, query, "globalThis.pwPage && pwPage.ready()", "the game's start");
+  const answer = async (url) => {
+    await page.eval(`pwPage.httpProbe(${JSON.stringify(url)}), true`);
+    return page.until("(pwPage.step(1), pwPage.httpProbeAnswer())", `the answer from ${url}`, 10000);
+  };
+  const found = await answer(`${base}index.html`);
+  const missing = await answer(`${base}no-such-file`);
+  const refused = await answer("file:///etc/passwd");
+  const ok = found.startsWith("200 <!doctype html>") && missing.startsWith("404 ") && refused.startsWith("error ");
+  const short = (t) => JSON.stringify(t.slice(0, 40));
+  report("HTTP requests go out through fetch()", ok, `${short(found)}, ${short(missing)}, ${short(refused)}`);
+}
+
 async function realTimeCheck(page, base, query) {
   // Without the manual clock the page runs on its animation frames and the real time: five
   // seconds of it bring the title, as five seconds of play do headless.
@@ -393,6 +409,7 @@ try {
   await settingsCheck(page, base, query);
   await inputCheck(page, base, query);
   await downloadCheck(page, base, query);
+  await httpCheck(page, base, query);
   await realTimeCheck(page, base, query);
   for (const level of levels) await levelCheck(page, base, level);
 } catch (e) {

@@ -30,6 +30,23 @@
     return [(e.clientX - r.left) / r.width * windowW, (e.clientY - r.top) / r.height * windowH];
   }
 
+  // Texts to and from the program: a copy in its memory for the call, and a copy it made.
+  function withText(text, call) {
+    const bytes = new TextEncoder().encode(text + "\0");
+    const at = Module._malloc(bytes.length);
+    HEAPU8.set(bytes, at);
+    try {
+      return call(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+  function takeText(p) {
+    const s = UTF8ToString(p);
+    Module._free(p);
+    return s;
+  }
+
   const kinds = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3};
 
   function onPointer(e) {
@@ -114,24 +131,11 @@
     },
     // For checks and the console.
     ready() { return run !== 0; },
-    scene() {
-      if (!run) return "";
-      const p = Module._pw_scene(run);
-      const s = UTF8ToString(p);
-      Module._free(p);
-      return s;
-    },
-    global(name) {
-      if (!run) return "";
-      const bytes = new TextEncoder().encode(name + "\0");
-      const at = Module._malloc(bytes.length);
-      HEAPU8.set(bytes, at);
-      const p = Module._pw_global(run, at);
-      Module._free(at);
-      const s = UTF8ToString(p);
-      Module._free(p);
-      return s;
-    },
+    scene() { return run ? takeText(Module._pw_scene(run)) : ""; },
+    global(name) { return run ? withText(name, (at) => takeText(Module._pw_global(run, at))) : ""; },
+    // One GET through the game's HTTP client; the answer comes with a later frame.
+    httpProbe(url) { if (run) withText(url, (at) => Module._pw_http_probe(run, at)); },
+    httpProbeAnswer() { return run ? takeText(Module._pw_http_probe_answer(run)) : ""; },
     frames() { return run ? Module._pw_frames(run) : 0; },
     step(frames) { if (run) Module._pw_step(run, frames); },
   };
