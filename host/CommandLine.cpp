@@ -68,8 +68,9 @@ const char* CommandLine::usage() {
            "  --version              show the version and exit\n"
            "\n"
            "In the window the left mouse button is a finger (Ctrl or the right button adds a\n"
-           "mirrored second one), Escape or Backspace is the back key, F2 toggles a banner,\n"
-           "Ctrl+Q quits.\n";
+           "mirrored second one), Escape or Backspace is the back key (on the title screen it\n"
+           "closes the game), F11 or Alt+Enter toggles full screen, F12 saves a screenshot into\n"
+           "the data folder, F2 toggles a banner, Ctrl+Q quits.\n";
 }
 
 const char* CommandLine::version_text() {

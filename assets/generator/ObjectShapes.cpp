@@ -207,7 +207,9 @@ void playground(Canvas& c, Rgba colour, float w, float h, LabelSpot& label) {
     c.fill([&](float x, float y) { return sdBox(x, y, w / 2, h / 2, w / 2, h / 2); }, colour, 0);
     float r = h * 0.08f;
     c.fill([&](float x, float y) { return sdEllipse(x, y, w * 0.86f, h * 0.14f, r, r); }, {255, 214, 80, 255}, 0);
-    for (auto [fx, fy, s] : {std::array<float, 3>{0.18f, 0.14f, 1.0f}, {0.55f, 0.1f, 0.8f}}) {
+    for (const auto& cloud : {std::array<float, 3>{0.18f, 0.14f, 1.0f}, {0.55f, 0.1f, 0.8f}}) {
+        // Plain copies: a lambda may not capture structured bindings under every compiler.
+        const float fx = cloud[0], fy = cloud[1], s = cloud[2];
         c.fill([&](float x, float y) {
             return minOf({sdEllipse(x, y, w * fx, h * fy, w * 0.07f * s, h * 0.045f * s),
                           sdEllipse(x, y, w * (fx + 0.05f * s), h * (fy + 0.02f), w * 0.06f * s, h * 0.035f * s),

@@ -59,6 +59,8 @@ private:
 
 // Owning pointer. It never turns into a raw pointer by itself: a raw pointer taken from it
 // with get() does not keep the object alive, and writing that out keeps it visible.
+// A member array of pointers to a class only declared there is written `arr_;`, not `arr_{}`:
+// with the braces clang wants the element's destructor (the complete class) at the member.
 template <class T>
 class RefPtr {
 public:

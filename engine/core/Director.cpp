@@ -6,6 +6,7 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistCache.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/net/HttpClient.h"
@@ -69,6 +70,11 @@ SettingsStore& Director::settings() {
         settings_ = std::make_unique<SettingsStore>(path);
     }
     return *settings_;
+}
+
+PlistCache& Director::plists() {
+    if (!plists_) plists_ = std::make_unique<PlistCache>();
+    return *plists_;
 }
 
 TextRenderer& Director::textRenderer() {

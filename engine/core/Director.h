@@ -23,6 +23,7 @@ class DrawList;
 class FileUtils;
 class HttpClient;
 class NativeBridge;
+class PlistCache;
 class Scene;
 class SettingsStore;
 class Surface;
@@ -98,6 +99,8 @@ public:
     KeyDispatcher& keyDispatcher() { return keys_; }
     FileUtils& files() { return *files_; }
     TextureCache& textureCache() { return *textures_; }
+    // Property lists read at run time again and again (the localisation file), kept parsed.
+    PlistCache& plists();
     SettingsStore& settings();
     // The store lives in the writable directory; it is opened on first use.
     void setSettingsStore(std::unique_ptr<SettingsStore> store);
@@ -152,6 +155,7 @@ private:
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<PlistCache> plists_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<NativeBridge> native_;
     std::unique_ptr<TextRenderer> text_;

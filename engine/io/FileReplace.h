@@ -11,7 +11,9 @@ namespace eng {
 struct FileReplaceOptions {
     std::string tempPath;              // default: a name beside the path unique to this write
     bool durable = false;              // fsync the file before, and its folder after, the rename
-    std::function<bool()> beforeRename;  // false stops the write with the temporary file left
+    // Called with the temporary's name once it is written (and synced when durable); false
+    // stops the write with the temporary file left, as a crash at that moment would.
+    std::function<bool(const std::string& tempPath)> beforeRename;
 };
 
 struct FileReplaceResult {
@@ -19,6 +21,13 @@ struct FileReplaceResult {
     int error = 0;  // errno of the failing step
     bool ok() const { return stage == Stage::Done; }
 };
+
+// The temporaries this process makes for `path` are named "<path>.tmp-<pid>-<n>" and created
+// exclusively, so no two writers, in this process or another, ever share one.
+std::string temporaryPrefix(const std::string& path);
+// The process id in a temporary's name made by temporaryPrefix (or -1 when `candidate` is not
+// such a name): a file of a process that is gone can only be a leftover of a crashed write.
+long temporaryOwner(const std::string& path, const std::string& candidate);
 
 // On any failure but Stopped the temporary file is removed and the old file is untouched.
 FileReplaceResult replaceFile(const std::string& path, const void* data, size_t size,

@@ -11,9 +11,9 @@ class FileUtils;
 // false, data (base64) and date (kept as its text, typed String).
 //
 // Input that is not a well-formed property list gives an empty dictionary and one log line
-// naming its source; a partly readable file is not returned half-read. The localisation file
-// is parsed again on every lookup, so this stays a single pass over a DOM with no extra copies
-// of the text beyond the values themselves.
+// naming its source; a partly readable file is not returned half-read. One pass over a DOM with
+// no extra copies of the text beyond the values themselves; files read again and again go
+// through PlistCache.
 class Plist {
 public:
     static PlistValue parseFile(const std::string& path);

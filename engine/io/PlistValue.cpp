@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 namespace eng {
@@ -26,20 +27,53 @@ int64_t truncateToInt(double d) {
 
 }  // namespace
 
+size_t PlistValue::Dict::indexOf(std::string_view key) const {
+    if (slots_.empty()) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].first == key) return i;
+        return entries_.size();
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = std::hash<std::string_view>{}(key) & mask;; i = (i + 1) & mask) {
+        const uint32_t at = slots_[i];
+        if (at == kFree) return entries_.size();
+        if (entries_[at].first == key) return at;
+    }
+}
+
+void PlistValue::Dict::indexEntry(uint32_t position) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = std::hash<std::string_view>{}(entries_[position].first) & mask;
+    while (slots_[i] != kFree) i = (i + 1) & mask;
+    slots_[i] = position;
+}
+
+void PlistValue::Dict::rebuildIndex(size_t slotCount) {
+    slots_.assign(slotCount, kFree);
+    for (size_t i = 0; i < entries_.size(); ++i) indexEntry(static_cast<uint32_t>(i));
+}
+
 const PlistValue* PlistValue::Dict::find(std::string_view key) const {
-    for (const Entry& e : entries_)
-        if (e.first == key) return &e.second;
-    return nullptr;
+    const size_t at = indexOf(key);
+    return at < entries_.size() ? &entries_[at].second : nullptr;
 }
 
 void PlistValue::Dict::set(std::string key, PlistValue value) {
-    for (Entry& e : entries_) {
-        if (e.first == key) {
-            e.second = std::move(value);
-            return;
-        }
+    const size_t at = indexOf(key);
+    if (at < entries_.size()) {
+        entries_[at].second = std::move(value);
+        return;
     }
     entries_.emplace_back(std::move(key), std::move(value));
+    const size_t n = entries_.size();
+    if (n <= kLinearLimit) return;
+    if (n * 2 > slots_.size()) {
+        size_t slots = 32;
+        while (slots < n * 4) slots *= 2;
+        rebuildIndex(slots);
+    } else {
+        indexEntry(static_cast<uint32_t>(n - 1));
+    }
 }
 
 const std::string& PlistValue::asString() const {

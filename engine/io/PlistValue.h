@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,14 +18,16 @@ public:
     using Array = std::vector<PlistValue>;
     using Data = std::vector<uint8_t>;
 
-    // Keys in file order. Lookups are linear: the dictionaries read here are small, and keeping
-    // order matters more than a hash for them.
+    // Keys in file order. A small dictionary (most of them: particle definitions, frames) is
+    // searched in a line; past a few keys an index of positions makes a lookup or an insert
+    // cost the same however many keys there are (a localisation file has thousands).
     class Dict {
     public:
         using Entry = std::pair<std::string, PlistValue>;
 
         const PlistValue* find(std::string_view key) const;
-        // A repeated key replaces the earlier value where it stood.
+        // A repeated key replaces the earlier value where it stood: the first place and the
+        // last value win.
         void set(std::string key, PlistValue value);
         size_t size() const { return entries_.size(); }
         bool empty() const { return entries_.empty(); }
@@ -33,8 +36,19 @@ public:
         std::vector<Entry>::const_iterator end() const { return entries_.end(); }
         void reserve(size_t n) { entries_.reserve(n); }
 
+        // Up to this many keys a search in a line is cheaper than the index.
+        static constexpr size_t kLinearLimit = 8;
+
     private:
+        static constexpr uint32_t kFree = UINT32_MAX;
+        size_t indexOf(std::string_view key) const;  // position in entries_, or entries_.size()
+        void indexEntry(uint32_t position);
+        void rebuildIndex(size_t slotCount);
+
         std::vector<Entry> entries_;
+        // Open addressing over positions in entries_ (kFree marks an empty slot), at most half
+        // full; positions, not pointers, so copies and moves of the dictionary stay valid.
+        std::vector<uint32_t> slots_;
     };
 
     PlistValue() = default;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -12,9 +13,19 @@ namespace eng {
 // meaning is plain (bool <-> number, int <-> float, numbers from their text) and otherwise
 // gives the default. A missing key reads as the default: false, 0, 0.0f, "".
 //
-// flush() replaces the file atomically (temporary file beside it, fsync, rename), so a crash
-// at any moment leaves either the old or the new file, never a mixture. A file that cannot be
-// read back is moved aside to "<file>.corrupt" and the store starts empty.
+// flush() replaces the file atomically (a temporary of its own beside it, fsync, rename), so a
+// crash at any moment, or a second game process writing the same file, leaves one complete
+// file, never a mixture. Loading never touches another writer's temporary; it clears only
+// leftovers of writes whose process is gone (or of this one), and only while it holds the lock.
+//
+// The store holds an advisory lock ("<file>.lock") while it lives; a store that finds it
+// taken (another game on the same data folder) warns once and works on: the last to write wins.
+//
+// A damaged file loses only what is damaged: an entry that cannot be read (unknown type, a
+// value that is not of its type, an integer past 32 bits, broken escapes) is logged and
+// dropped, the good ones are kept; a file that is no settings file at all gives an empty
+// store. Either way the damaged bytes are first kept in a copy of their own
+// ("<file>.corrupt-N", the first free N), and the store writes a sound file at its next flush.
 class SettingsStore {
 public:
     explicit SettingsStore(std::string path);
@@ -43,12 +54,18 @@ public:
     void load();
 
     const std::string& path() const { return path_; }
-    std::string tempPath() const { return path_ + ".tmp"; }
-    std::string corruptPath() const { return path_ + ".corrupt"; }
+    std::string lockPath() const { return path_ + ".lock"; }
+    // Where the n-th kept copy of a damaged file goes (n from 1).
+    std::string corruptPath(int n) const { return path_ + ".corrupt-" + std::to_string(n); }
+    // A file damaged at every launch must not fill the folder: past this many copies the
+    // damage is only logged.
+    static constexpr int kMaxCorruptCopies = 20;
+    // False when another store (another game process) held the lock when this one opened.
+    bool holdsLock() const { return lockFd_ >= 0; }
 
-    // Test seam: called after the temporary file is written and synced, just before the rename.
-    // Returning false abandons the flush there, as a crash at that moment would.
-    using BeforeRenameHook = std::function<bool()>;
+    // Test seam: called with the temporary's name after it is written and synced, just before
+    // the rename. Returning false abandons the flush there, as a crash at that moment would.
+    using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
     void setBeforeRenameHook(BeforeRenameHook hook) { beforeRename_ = std::move(hook); }
 
     enum class Type { Bool, Int, Float, String };
@@ -60,11 +77,18 @@ private:
     };
     const Value* find(const std::string& key) const;
     void set(const std::string& key, Type type, std::string text);
-    bool parse(const std::string& bytes, std::map<std::string, Value>& out, std::string& why) const;
+    // False when the bytes are no settings file at all (`why` says so); otherwise every entry
+    // that could not be read is named in `dropped` and the rest are in `out`.
+    bool parse(const std::string& bytes, std::map<std::string, Value>& out, std::string& why,
+               std::vector<std::string>& dropped) const;
     std::string serialize() const;
-    void moveAside(const std::string& why);
+    // Keeps the damaged bytes under the first free corruptPath(n); "" when none is kept.
+    std::string keepCopy(const std::string& bytes, std::string& why) const;
+    void takeLock();
+    void clearOwnLeftovers();
 
     std::string path_;
+    int lockFd_ = -1;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     BeforeRenameHook beforeRename_;

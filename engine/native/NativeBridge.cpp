@@ -1,6 +1,7 @@
 #include "engine/native/NativeBridge.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 
 namespace eng {
 
@@ -36,7 +37,7 @@ std::string toString(const NativeValue& v) {
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return std::to_string(f); }
-        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const std::string& s) const { return log::quoted(s); }
     } visitor;
     return std::visit(visitor, v);
 }

@@ -41,6 +41,7 @@ private:
     std::vector<Call> calls_;
 };
 
+// For log lines: a text comes out quoted, escaped and cut short (log::quoted).
 std::string toString(const NativeValue& v);
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/scene/ParticleDefinition.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/base/TextParse.h"
@@ -16,16 +18,22 @@ namespace {
 
 // Reads numbers leniently: definition files write them as <real>, <integer> or numeric
 // strings. A missing key or a value that is not a finite number keeps the default, so one
-// bad field degrades that field instead of the whole effect.
+// bad field degrades that field instead of the whole effect. So does a number past the float
+// range: converting it would be undefined, and no effect means a speed of 1e300.
 class Fields {
 public:
     explicit Fields(const PlistValue& dict) : dict_(dict) {}
 
     float num(const char* key, float fallback) const {
+        const double d = wide(key, fallback);
+        return std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : fallback;
+    }
+    // The same at double range, for values that are clamped rather than kept.
+    double wide(const char* key, double fallback) const {
         const PlistValue* v = dict_.find(key);
         if (!v || v->isNone()) return fallback;
         double d = v->asDouble();
-        return std::isfinite(d) ? static_cast<float>(d) : fallback;
+        return std::isfinite(d) ? d : fallback;
     }
     bool has(const char* key) const { return dict_.find(key) != nullptr; }
     const PlistValue* get(const char* key) const { return dict_.find(key); }
@@ -86,14 +94,17 @@ std::optional<ParticleDefinition> ParticleDefinition::fromDictionary(const Plist
     ParticleDefinition d;
     d.source = source;
 
-    float maxParticles = f.num("maxParticles", 0);
+    // Compared as a double before any conversion: 1e20 fits no integer type.
+    double maxParticles = f.wide("maxParticles", 0);
     if (maxParticles < 1) {
         why = f.has("maxParticles") ? "maxParticles is not a positive number" : "maxParticles is missing";
         return std::nullopt;
     }
     if (maxParticles > kMaxParticlesLimit) {
-        log::once(LogLevel::Warn, logPrefix(source) + "maxParticles " + std::to_string(static_cast<long long>(maxParticles)) +
-                                      " clamped to " + std::to_string(kMaxParticlesLimit));
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", maxParticles);
+        log::once(LogLevel::Warn, logPrefix(source) + "maxParticles " + shown + " clamped to " +
+                                      std::to_string(kMaxParticlesLimit));
         maxParticles = kMaxParticlesLimit;
     }
     d.maxParticles = static_cast<int>(maxParticles);

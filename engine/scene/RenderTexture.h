@@ -27,6 +27,7 @@ public:
     void clear(Color4B color);
     // Draws a node outside begin/end too (a begin and end around it).
     void draw(Node* node);
+    using Node::draw;
 
     Sprite* getSprite() const { return sprite_.get(); }
     Texture* getTexture() const { return texture_.get(); }

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <sstream>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -29,6 +30,27 @@ bool readInts(const std::string& value, std::vector<int>& out) {
         int v = 0;
         if (!parseNumber(part, v)) return false;
         out.push_back(v);
+    }
+    return true;
+}
+
+// Whether a page name, joined to the atlas's folder, stays inside it: not absolute, and no
+// ".." that climbs above where it started. Pages come from pack files, which must not reach
+// pictures elsewhere on the device.
+bool staysInFolder(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    int depth = 0;
+    size_t at = 0;
+    while (at <= name.size()) {
+        size_t slash = name.find('/', at);
+        if (slash == std::string::npos) slash = name.size();
+        const std::string_view part(name.data() + at, slash - at);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        at = slash + 1;
     }
     return true;
 }
@@ -79,6 +101,7 @@ RefPtr<Atlas> Atlas::parse(const std::string& atlasText, const std::string& dire
         size_t colon = line.find(':');
         if (colon == std::string::npos) {
             if (expectPage) {
+                if (!staysInFolder(line)) return fail("page name '" + line + "' leaves the atlas's folder");
                 Page page;
                 page.name = line;
                 page.texture = loadPage ? loadPage(directory + line) : RefPtr<Texture>();

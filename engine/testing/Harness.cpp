@@ -28,26 +28,74 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-bool presetStoreValue(SettingsStore& store, const std::string& key, const std::string& v) {
+namespace {
+
+struct StoreLiteral {
+    enum class Kind { None, Bool, String, Int, Float } kind = Kind::None;
+    bool flag = false;
+    std::string text;
+    int integer = 0;
+    float real = 0;
+};
+
+// Digits with at most a sign in front: written as a whole number, so it is read as one or
+// refused, never quietly turned into a real.
+bool wholeNumberText(const std::string& v) {
+    size_t i = !v.empty() && (v[0] == '-' || v[0] == '+') ? 1 : 0;
+    if (i == v.size()) return false;
+    for (; i < v.size(); ++i)
+        if (v[i] < '0' || v[i] > '9') return false;
+    return true;
+}
+
+StoreLiteral readStoreLiteral(const std::string& v, std::string& why) {
+    StoreLiteral out;
     if (v == "true" || v == "false") {
-        store.setBool(key, v == "true");
-        return true;
+        out.kind = StoreLiteral::Kind::Bool;
+        out.flag = v == "true";
+        return out;
     }
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') {
-        store.setString(key, v.substr(1, v.size() - 2));
-        return true;
+        out.kind = StoreLiteral::Kind::String;
+        out.text = v.substr(1, v.size() - 2);
+        return out;
     }
-    long long i = 0;
-    if (parseNumber(v, i)) {
+    if (wholeNumberText(v)) {
+        long long i = 0;
         // A whole number the store cannot hold is refused, not cut to 32 bits.
-        if (i < INT32_MIN || i > INT32_MAX) return false;
-        store.setInt(key, static_cast<int>(i));
-        return true;
+        if (!parseNumber(v, i) || i < INT32_MIN || i > INT32_MAX) {
+            why = "the integer " + v + " does not fit in 32 bits";
+            return out;
+        }
+        out.kind = StoreLiteral::Kind::Int;
+        out.integer = static_cast<int>(i);
+        return out;
     }
     float f = 0;
     if (parseNumber(v, f) && std::isfinite(f)) {
-        store.setFloat(key, f);
-        return true;
+        out.kind = StoreLiteral::Kind::Float;
+        out.real = f;
+        return out;
+    }
+    why = v + " is not true/false, an integer, a real or a \"string\"";
+    return out;
+}
+
+}  // namespace
+
+bool isStoreLiteral(const std::string& literal, std::string& why) {
+    return readStoreLiteral(literal, why).kind != StoreLiteral::Kind::None;
+}
+
+bool presetStoreValue(SettingsStore& store, const std::string& key, const std::string& v) {
+    std::string why;
+    const StoreLiteral l = readStoreLiteral(v, why);
+    switch (l.kind) {
+        case StoreLiteral::Kind::Bool: store.setBool(key, l.flag); return true;
+        case StoreLiteral::Kind::String: store.setString(key, l.text); return true;
+        case StoreLiteral::Kind::Int: store.setInt(key, l.integer); return true;
+        case StoreLiteral::Kind::Float: store.setFloat(key, l.real); return true;
+        case StoreLiteral::Kind::None: return false;
     }
     return false;
 }
@@ -87,9 +135,11 @@ bool Harness::launch() {
     config.dataDir = dataDir_;
     config.registerHost = options_.hooks.registerHost;
     EngineLaunch launched = launchEngine(config, options_.hooks.createApp, [this](Director& d) {
-        for (auto& [key, literal] : options_.store)
-            if (!presetStoreValue(d.settings(), key, literal))
-                log::error("store preset for \"" + key + "\" is not a value: " + literal);
+        for (auto& [key, literal] : options_.store) {
+            std::string why;
+            if (!isStoreLiteral(literal, why)) log::error("store preset for \"" + key + "\" refused: " + why);
+            else presetStoreValue(d.settings(), key, literal);
+        }
         if (!options_.store.empty()) d.settings().flush();
     });
     app_ = std::move(launched.app);
@@ -114,8 +164,16 @@ Layer* Harness::runPlainScene() {
 
 void Harness::frame() { Director::get().mainLoop(static_cast<float>(kFrame)); }
 
+long Harness::framesFor(double seconds) {
+    // Compared before converting: a time past the long range has no frame count to round to.
+    const double frames = seconds / kFrame;
+    if (!(frames > 0)) return 0;
+    if (frames >= static_cast<double>(kMostFrames)) return kMostFrames;
+    return std::lround(frames);
+}
+
 void Harness::advance(double seconds) {
-    long frames = std::lround(seconds / kFrame);
+    const long frames = framesFor(seconds);
     for (long i = 0; i < frames; ++i) frame();
 }
 
@@ -133,7 +191,7 @@ void Harness::tap(Vec2 p) {
 }
 
 void Harness::drag(Vec2 from, Vec2 to, double seconds) {
-    long frames = std::max(1L, std::lround(seconds / kFrame));
+    long frames = std::max(1L, framesFor(seconds));
     down(from);
     frame();
     for (long i = 1; i <= frames; ++i) {
@@ -146,7 +204,7 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 void Harness::pinch(Vec2 a0, Vec2 b0, Vec2 a1, Vec2 b1, double seconds) {
-    long frames = std::max(1L, std::lround(seconds / kFrame));
+    long frames = std::max(1L, framesFor(seconds));
     Director& d = Director::get();
     // Fingers go down one event at a time, as on a real screen.
     down(a0, 0);

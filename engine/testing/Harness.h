@@ -69,6 +69,10 @@ public:
     void frame();
     // Whole frames: seconds are rounded to the nearest frame count.
     void advance(double seconds);
+    // The frames `seconds` of play take: none for a negative or non-number time, and at most
+    // kMostFrames (a count of frames that still fits every integer it is kept in).
+    static long framesFor(double seconds);
+    static constexpr long kMostFrames = 1L << 40;
 
     void down(Vec2 p, int finger = 0);
     void move(Vec2 p, int finger = 0);
@@ -115,6 +119,9 @@ private:
 };
 
 // Applies a scenario-style literal (true/false, integer, real or "string") to the store.
+// False, and nothing stored, for any other text, an integer outside 32 bits included.
 bool presetStoreValue(SettingsStore& store, const std::string& key, const std::string& literal);
+// Whether presetStoreValue takes the literal; when not, `why` says what is wrong with it.
+bool isStoreLiteral(const std::string& literal, std::string& why);
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/testing/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,12 @@ bool number(const std::string& s, double& out) {
 std::string unquote(const std::string& s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
     return s;
+}
+
+// Digits with at most a sign in front.
+bool wholeNumber(const std::string& s) {
+    size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    return i < s.size() && s.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
 bool quoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
@@ -126,8 +133,9 @@ bool readPoint(const std::vector<std::string>& w, size_t& i, PointArg& out) {
 
 class Run {
 public:
-    Run(const HarnessOptions& base, std::string file, std::vector<std::string>& msgs, std::string shotDir)
-        : options_(base), file_(std::move(file)), msgs_(msgs), shotDir_(std::move(shotDir)) {}
+    Run(const HarnessOptions& base, std::string file, std::vector<std::string>& msgs, std::string shotDir,
+        long frameLimit)
+        : options_(base), file_(std::move(file)), msgs_(msgs), shotDir_(std::move(shotDir)), frameLimit_(frameLimit) {}
 
     bool line(int n, const std::string& text);
     bool failed() const { return failed_; }
@@ -150,6 +158,20 @@ private:
         if (harness_) return true;
         return fail(n, "'launch' must come before this command");
     }
+    // A line's playing time past kLongestLine fails the line: it would not end in any useful
+    // time, and past the range of a frame count it would not play at all.
+    bool within(int n, const std::string& word, double seconds) {
+        if (seconds <= ScenarioRunner::kLongestLine) return true;
+        return fail(n, "a line may play for at most " + fmt(ScenarioRunner::kLongestLine) + " s, not " + word);
+    }
+    // Frames of a drag or pinch: the finger down, the moves, the finger up.
+    static long gestureFrames(double seconds) { return std::max(1L, Harness::framesFor(seconds)) + 2; }
+    // Counts the frames a command is about to play against the run's limit.
+    bool spend(int n, long frames) {
+        played_ += frames;
+        if (frameLimit_ <= 0 || played_ <= frameLimit_) return true;
+        return fail(n, "the run would play more than its limit of " + std::to_string(frameLimit_) + " frames");
+    }
     bool expect(int n, const std::vector<std::string>& w);
     // The sprite a picture's name picks and its box on the screen; fails the line if none.
     bool pickNode(int n, const std::string& picture, PictureChoice& out);
@@ -169,6 +191,8 @@ private:
     // Where the first finger last touched, for an 'up' that names no point.
     Vec2 finger_;
     bool failed_ = false;
+    long frameLimit_ = 0;
+    long played_ = 0;
 };
 
 bool Run::line(int n, const std::string& text) {
@@ -193,11 +217,16 @@ bool Run::line(int n, const std::string& text) {
             options_.language = w[2];
             return true;
         }
-        if (w.size() == 3 && w[1] == "seed" && number(w[2], s)) {
-            options_.seed = static_cast<uint64_t>(s);
+        if (w.size() == 3 && w[1] == "seed") {
+            uint64_t seed = 0;
+            if (w[2].front() == '+' || !parseNumber(w[2], seed))
+                return fail(n, "config seed takes a whole number from 0 to 18446744073709551615, not " + w[2]);
+            options_.seed = seed;
             return true;
         }
         if (w.size() == 4 && w[1] == "store") {
+            std::string why;
+            if (!isStoreLiteral(w[3], why)) return fail(n, "config store " + w[2] + ": " + why);
             options_.store.emplace_back(unquote(w[2]), w[3]);
             return true;
         }
@@ -220,13 +249,14 @@ bool Run::line(int n, const std::string& text) {
         if (!h.restart()) return fail(n, "restart failed");
         return true;
     }
-    if (cmd == "wait" && w.size() == 2 && number(w[1], s) && s >= 0) return h.advance(s), true;
-    if (cmd == "up" && w.size() == 1) return h.up(finger_), h.frame(), true;
-    if (cmd == "drag" && w.size() == 6 && point(w, 1, a) && point(w, 3, b) && number(w[5], s))
-        return h.drag(a, b, s), finger_ = b, true;
+    if (cmd == "wait" && w.size() == 2 && number(w[1], s) && s >= 0)
+        return within(n, w[1], s) && spend(n, Harness::framesFor(s)) && (h.advance(s), true);
+    if (cmd == "up" && w.size() == 1) return spend(n, 1) && (h.up(finger_), h.frame(), true);
+    if (cmd == "drag" && w.size() == 6 && point(w, 1, a) && point(w, 3, b) && number(w[5], s) && s >= 0)
+        return within(n, w[5], s) && spend(n, gestureFrames(s)) && (h.drag(a, b, s), finger_ = b, true);
     if (cmd == "pinch" && w.size() == 11 && point(w, 1, a) && point(w, 3, b) && w[5] == "TO" && point(w, 6, c) &&
-        point(w, 8, d) && number(w[10], s))
-        return h.pinch(a, b, c, d, s), finger_ = c, true;
+        point(w, 8, d) && number(w[10], s) && s >= 0)
+        return within(n, w[10], s) && spend(n, gestureFrames(s)) && (h.pinch(a, b, c, d, s), finger_ = c, true);
     bool handled = false;
     if (bool ok = pointCommand(n, cmd, w, handled); handled) return ok;
     if (bool ok = dragTo(n, w, handled); handled) return ok;
@@ -279,6 +309,7 @@ bool Run::pointCommand(int n, const std::string& cmd, const std::vector<std::str
     handled = true;
     Vec2 p;
     if (!resolve(n, arg, p)) return false;
+    if (!spend(n, cmd == "tap" ? 2 : 1)) return false;
     Harness& h = *harness_;
     finger_ = p;
     if (cmd == "tap") h.tap(p);
@@ -300,6 +331,7 @@ bool Run::dragTo(int n, const std::vector<std::string>& w, bool& handled) {
     ++i;
     if (!readPoint(w, i, to) || i + 1 != w.size() || !number(w[i], s) || s < 0) return false;
     handled = true;
+    if (!within(n, w[i], s) || !spend(n, gestureFrames(s))) return false;
     // Both ends are found before the finger goes down: the dragged picture moves under it.
     Vec2 a, b;
     if (!resolve(n, from, a) || !resolve(n, to, b)) return false;
@@ -317,6 +349,7 @@ bool Run::rub(int n, const std::vector<std::string>& w, bool& handled) {
         count < 1 || count != std::floor(count) || count > 100000)
         return false;
     handled = true;
+    if (!spend(n, static_cast<long>(count))) return false;
     PictureChoice c;
     if (!pickNode(n, arg.picture, c)) return false;
     const Size screen = Director::get().getWinSize();
@@ -379,6 +412,8 @@ bool Run::expect(int n, const std::vector<std::string>& w) {
         std::string got;
         if (w[3] == "true" || w[3] == "false") got = st.getBool(key) ? "true" : "false";
         else if (quoted(w[3])) got = "\"" + st.getString(key) + "\"";
+        else if (const int i = st.getInt(key); static_cast<float>(i) == st.getFloat(key) && wholeNumber(w[3]))
+            got = std::to_string(i);  // exact: a float would round a large integer
         else got = fmt(st.getFloat(key));
         if (!sameValue(w[3], got)) return fail(n, "expected store " + key + " " + w[3] + ", got " + got);
         return true;
@@ -448,7 +483,7 @@ bool Run::expect(int n, const std::vector<std::string>& w) {
 int ScenarioRunner::runText(const std::string& text, const std::string& name) {
     // The list is process state: what an earlier run (or test) left in it is not this run's.
     log::clearMissingAssets();
-    Run run(base_, name, messages_, shotDir_);
+    Run run(base_, name, messages_, shotDir_, frameLimit_);
     std::istringstream in(text);
     std::string l;
     int n = 0;

@@ -160,15 +160,19 @@ void CameraView::PhotoCapture() {
     photoTarget_->end();
 
     if (options().photoStrip) {
+        std::vector<std::string> paths;
         for (int i = 1; photo_clecked && i <= count_photo; ++i) {
             const std::string path = director.files().writableFullPath(photoFileName(i));
             if (path.empty()) continue;
-            eng::RefPtr<eng::Sprite> earlier = eng::Sprite::create(path);
-            earlier->setScale(1);
-            earlier->setPosition(512 - kPhotoSpacing * static_cast<float>(i), layout::y(384));
-            strip_->addChild(earlier.get(), kEarlierPhotoZ);
-            earlierPhotos_.push_back(earlier);
+            paths.push_back(path);
         }
+        EarlierPhotos::Layout place;
+        place.spacing = kPhotoSpacing;
+        place.y = layout::y(384);
+        place.z = kEarlierPhotoZ;
+        place.viewWidth = My_ScreenSize.width > 0 ? My_ScreenSize.width : 1024;
+        place.margin = kSwipeStep;
+        earlierPhotos_.place(strip_.get(), paths, place);
         ++count_photo;
     }
 
@@ -242,6 +246,7 @@ void CameraView::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     const float lastPhoto = static_cast<float>(count_photo - 1);
     if (strip_->getPositionX() > kSwipeStep * lastPhoto) strip_->setPositionX(kSwipeStep * POSX() * lastPhoto);
     if (strip_->getPositionX() < 0) strip_->setPositionX(0);
+    earlierPhotos_.follow(strip_->getPositionX());
 }
 
 void CameraView::onTouchesEnded(const std::vector<eng::Touch*>& touches) {

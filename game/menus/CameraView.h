@@ -9,6 +9,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "game/menus/EarlierPhotos.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/FlagGuard.h"
 #include "game/toolkit/SceneFrame.h"
@@ -65,7 +66,10 @@ public:
     eng::Sprite* snapshot() const { return snapshot_.get(); }
     eng::Sprite* savedPhoto() const { return savedPhoto_.get(); }
     eng::Sprite* closeButton() const { return closeButton_.get(); }
-    const std::vector<eng::RefPtr<eng::Sprite>>& earlierPhotos() const { return earlierPhotos_; }
+    // Every earlier photo has its sprite in the strip; only those near the screen hold their
+    // picture (see EarlierPhotos).
+    const std::vector<eng::RefPtr<eng::Sprite>>& earlierPhotos() const { return earlierPhotos_.sprites(); }
+    const EarlierPhotos& earlierPhotoPictures() const { return earlierPhotos_; }
     // Full path of the last picture written ("" before the first or when saving failed).
     const std::string& lastSavedPath() const { return savedPath_; }
     bool isSwipeArmed() const { return swipe_; }
@@ -83,7 +87,7 @@ private:
     eng::RefPtr<eng::Sprite> frame1_, frame2_, flash_;
     eng::RefPtr<eng::Sprite> snapshot_, savedPhoto_, closeButton_;
     eng::RefPtr<eng::RenderTexture> snapshotTarget_, photoTarget_;
-    std::vector<eng::RefPtr<eng::Sprite>> earlierPhotos_;
+    EarlierPhotos earlierPhotos_;
 
     eng::Vec2 touchStart_;  // drawing coordinates at touch begin
     eng::Vec2 touchEnd_;    // layer space at touch end

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "game/shell/AppController.h"
 #include "game/shell/GlobalsText.h"
 #include "game/shell/InboundMethods.h"
@@ -18,7 +19,7 @@ eng::GameHooks pemblewickHooks() {
         else if (name == "isAdColonyAdAvailable") inbound::isAdColonyAdAvailable();
         else if (name == "AdColonyVideoShown") inbound::AdColonyVideoShown();
         else {
-            eng::log::warn("inbound host call \"" + name + "\" is not a method of the library");
+            eng::log::warn("inbound host call " + eng::log::quoted(name) + " is not a method of the library");
             return false;
         }
         return true;

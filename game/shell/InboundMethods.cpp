@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "game/shell/Globals.h"
 #include "game/shell/MessageBox.h"
 #include "game/shell/SettingsKeys.h"
@@ -29,7 +30,7 @@ std::optional<long long> leadingInteger(const std::string& text) {
 void ScaleMyView(const std::string& text) {
     std::optional<long long> read = leadingInteger(text);
     if (!read) {
-        eng::log::warn("ScaleMyView: \"" + text + "\" holds no number; the scene keeps its scale");
+        eng::log::warn("ScaleMyView: " + eng::log::quoted(text) + " holds no number; the scene keeps its scale");
         return;
     }
     const long long n = std::clamp<long long>(*read, 0, 99);

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/io/Plist.h"
+#include "engine/io/PlistCache.h"
 #include "engine/io/SettingsStore.h"
 #include "game/shell/AppController.h"
 #include "game/shell/DeviceLanguage.h"
@@ -33,7 +33,8 @@ void dataError(const std::string& text) {
 std::string VexoMultiLanguageString(const std::string& key) {
     LanguageID = languageInUse();
 
-    const eng::PlistValue file = eng::Plist::parseAsset(eng::Director::get().files(), kMultiLanguageFile);
+    eng::Director& director = eng::Director::get();
+    const eng::PlistValue& file = director.plists().asset(director.files(), kMultiLanguageFile);
     const eng::PlistValue* texts = file.find(key);
     if (!texts || texts->type() != eng::PlistValue::Type::Array) {
         dataError("no texts for \"" + key + "\"; showing the key");

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/native/NativeBridge.h"
@@ -43,13 +44,13 @@ std::string DesktopHostBridge::title() const {
 
 std::string DesktopHostBridge::copyPicture(const std::string& name, const std::string& folder, bool keepOld) const {
     if (!bareName(name)) {
-        eng::log::error("host: refusing to copy \"" + name + "\": not a bare file name");
+        eng::log::error("host: refusing to copy " + eng::log::quoted(name) + ": not a bare file name");
         return "";
     }
     const std::string from = eng::Director::get().files().writableFullPath(name);
     std::error_code ec;
     if (from.empty() || !fs::is_regular_file(from, ec)) {
-        eng::log::error("host: the picture \"" + name + "\" is not in the writable directory");
+        eng::log::error("host: the picture " + eng::log::quoted(name) + " is not in the writable directory");
         return "";
     }
     fs::create_directories(folder, ec);
@@ -59,7 +60,7 @@ std::string DesktopHostBridge::copyPicture(const std::string& name, const std::s
         to = fs::path(folder) / (fs::path(name).stem().string() + "-" + std::to_string(n) + fs::path(name).extension().string());
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        eng::log::error("host: could not copy \"" + name + "\" to " + to.string() + ": " + ec.message());
+        eng::log::error("host: could not copy " + eng::log::quoted(name) + " to " + eng::log::quoted(to.string(), 200) + ": " + ec.message());
         return "";
     }
     return to.string();
@@ -93,9 +94,12 @@ void DesktopHostBridge::install(eng::NativeBridge& bridge) {
     });
     add(host::kActivity, "call_multilang", host::kTakesString, [this, say](Args args) {
         state_.language = firstText(args);
-        say("call_multilang(\"" + state_.language + "\"): language " + state_.language);
+        say("call_multilang(" + eng::log::quoted(state_.language) + "): language " + eng::log::quoted(state_.language));
     });
-    add(host::kActivity, "getInstance", host::kReturnsActivity, [say](Args) { say("getInstance: the activity was asked for"); });
+    add(host::kActivity, "getInstance", host::kReturnsActivity, [this, say](Args) {
+        ++leaveRequests_;
+        say("getInstance: the back key left the game's root; the game closes");
+    });
     add(host::kSurfaceView, "multitouchon", host::kVoid, [this, say](Args) {
         state_.multiTouch = true;
         eng::Director::get().touchDispatcher().setMultiTouch(true);
@@ -111,12 +115,12 @@ void DesktopHostBridge::install(eng::NativeBridge& bridge) {
     add(host::kBridge, "SaveImageAndroidJNI", host::kTakesString, [this, say](Args args) {
         const std::string name = firstText(args);
         const std::string to = copyPicture(name, sharedDir(), false);
-        say("SaveImageAndroidJNI(\"" + name + "\"): share sheet; " + (to.empty() ? "nothing copied" : "copied to " + to));
+        say("SaveImageAndroidJNI(" + eng::log::quoted(name) + "): share sheet; " + (to.empty() ? "nothing copied" : "copied to " + to));
     });
     add(host::kBridge, "SaveImageToGallery", host::kTakesString, [this, say](Args args) {
         const std::string name = firstText(args);
         const std::string to = copyPicture(name, galleryDir(), true);
-        say("SaveImageToGallery(\"" + name + "\"): gallery; " + (to.empty() ? "nothing copied" : "copied to " + to));
+        say("SaveImageToGallery(" + eng::log::quoted(name) + "): gallery; " + (to.empty() ? "nothing copied" : "copied to " + to));
     });
 }
 

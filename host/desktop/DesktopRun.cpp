@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include "host/desktop/FrameStepper.h"
 #include "host/desktop/GameSession.h"
 #include "host/desktop/PointerMapper.h"
+#include "host/desktop/PointerRouting.h"
+#include "host/desktop/Screenshot.h"
 #include "host/desktop/SdlAudioEngine.h"
 #include "host/desktop/StepBudget.h"
 #include "host/desktop/UserPaths.h"
@@ -68,12 +71,6 @@ bool showsWindows(const char* driver) {
 
 void noWindow(const std::string& why) {
     std::fprintf(stderr, "pemblewick: no window can be opened (%s)\n", why.c_str());
-}
-
-PointerMapper::Button buttonOf(uint8_t b) {
-    if (b == SDL_BUTTON_LEFT) return PointerMapper::Button::Left;
-    if (b == SDL_BUTTON_RIGHT) return PointerMapper::Button::Right;
-    return PointerMapper::Button::Other;
 }
 
 }  // namespace
@@ -122,7 +119,11 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     so.seed = cl.seed.value_or(static_cast<uint64_t>(std::random_device{}()));
     so.assetsDir = cl.assetsDir;
     so.dataDir = chooseDataDir(cl);
+    // Screenshots are kept only in a data folder that keeps things: never in the scratch one.
+    std::string shotFolder = so.dataDir, noShotFolder;
     if (const std::string problem = start_checks::dataDirProblem(so.dataDir); !problem.empty()) {
+        shotFolder.clear();
+        noShotFolder = problem;
         const std::string scratch = throwawayDataDir();
         eng::log::warn("data: " + problem + "; playing on without saving" +
                        (scratch.empty() ? std::string() : " (this session's files go to " + scratch + ")"));
@@ -144,8 +145,10 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     eng::Surface frame(eng::Director::get().framePixelsWide(), eng::Director::get().framePixelsHigh());
     DesktopWindow window;
     if (!window.open(w, h, frame.width(), frame.height(), bridge.title())) return 1;
-    eng::log::info("window: " + std::to_string(w) + "x" + std::to_string(h) + ", language " + so.language + ", seed " +
-                   std::to_string(so.seed) + ", data in " + so.dataDir);
+    const WindowFit opened = window.fit();
+    eng::log::info("window: " + std::to_string(w) + "x" + std::to_string(h) + " (" +
+                   std::to_string(opened.picture().width) + "x" + std::to_string(opened.picture().height) +
+                   " pixels), language " + so.language + ", seed " + std::to_string(so.seed) + ", data in " + so.dataDir);
 
     std::optional<eng::SessionRecorder> recorder;
     if (!cl.recordFile.empty()) {
@@ -160,7 +163,7 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
     PointerMapper mapper([](eng::Vec2 v) { return eng::Director::get().convertToGL(v); },
                          [&stepper](HostCommand c) { stepper.push(std::move(c)); });
     StepBudget budget(FrameStepper::kStep);
-    bool running = true, shotTaken = false;
+    bool running = true, shotTaken = false, screenshotAsked = false;
     WindowState windowState;
     // What the title shows, so that it is built again only when that changes, not every frame.
     std::optional<std::pair<DesktopHostBridge::State, bool>> titled;
@@ -183,32 +186,19 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
             case WindowAction::BannerHidden: stepper.push(HostCommand::inbound("ScaleMyView", "99")); break;
             case WindowAction::CtrlDown: mapper.ctrlDown(); break;
             case WindowAction::CtrlUp: mapper.ctrlUp(); break;
+            case WindowAction::ToggleFullscreen: window.toggleFullscreen(); break;
+            // Taken once this loop's frame is composed, so that it is the frame the key saw.
+            case WindowAction::Screenshot: screenshotAsked = true; break;
             }
-            switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID)
-                    mapper.mouseDown(buttonOf(e.button.button), window.toFrame(float(e.button.x), float(e.button.y)),
-                                     (SDL_GetModState() & KMOD_CTRL) != 0);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID)
-                    mapper.mouseUp(buttonOf(e.button.button), window.toFrame(float(e.button.x), float(e.button.y)));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) mapper.mouseMove(window.toFrame(float(e.motion.x), float(e.motion.y)));
-                break;
-            // Finger positions are fractions of the window, so they scale straight onto the launch size.
-            case SDL_FINGERDOWN: mapper.fingerDown(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
-            case SDL_FINGERMOTION: mapper.fingerMove(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
-            case SDL_FINGERUP: mapper.fingerUp(e.tfinger.fingerId, {e.tfinger.x * w, e.tfinger.y * h}); break;
-            default: break;
-            }
+            routePointer(e, window.fit(), mapper);
         }
 
         const uint64_t now = SDL_GetPerformanceCounter();
         const int steps = budget.steps(static_cast<double>(now - last) / freq);
         last = now;
         for (int i = 0; i < steps; ++i) stepper.step();
+        // The back key at the game's root: a phone closes the app there, the desktop its window.
+        if (bridge.leaveRequests() > 0) running = false;
 
         eng::Director::get().drawFrame(frame);
         window.present(frame);
@@ -224,6 +214,11 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
             if (!shown.empty() && eng::savePng(shown, cl.shotFile))
                 eng::log::info("window: frame written to " + cl.shotFile);
             else eng::log::error("window: could not write the frame to " + cl.shotFile);
+        }
+        if (screenshotAsked) {
+            screenshotAsked = false;
+            // At the launch size, as the other shots: the game's picture without the bars.
+            screenshot::save(eng::scaledFrame(frame.image(), w, h), shotFolder, noShotFolder, std::time(nullptr));
         }
         // Without vsync, wait out the rest of the frame instead of spinning.
         if (!window.vsync()) {

@@ -8,6 +8,15 @@
 
 namespace pwhost {
 
+namespace {
+
+SDL_Rect pictureRect(const WindowFit& fit) {
+    const WindowFit::Box& b = fit.picture();
+    return SDL_Rect{b.x, b.y, b.width, b.height};
+}
+
+}  // namespace
+
 DesktopWindow::~DesktopWindow() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -16,7 +25,7 @@ DesktopWindow::~DesktopWindow() {
 
 bool DesktopWindow::open(int width, int height, int frameWidth, int frameHeight, const std::string& title) {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         eng::log::error(std::string("window: cannot open a window: ") + SDL_GetError());
         return false;
@@ -30,6 +39,7 @@ bool DesktopWindow::open(int width, int height, int frameWidth, int frameHeight,
         eng::log::error(std::string("window: no renderer: ") + SDL_GetError());
         return false;
     }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     // The compositor's premultiplied a8r8g8b8 words are this format's layout: no conversion.
@@ -56,8 +66,9 @@ void DesktopWindow::present(const eng::Surface& frame) {
         return;
     }
     SDL_UpdateTexture(texture_, nullptr, frame.image().pixels.data(), frameWidth_ * 4);
+    const SDL_Rect to = pictureRect(fit());
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     SDL_RenderPresent(renderer_);
 }
 
@@ -67,8 +78,9 @@ eng::Image DesktopWindow::readBack() const {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return out;
     // What a present shows, drawn again: after SDL_RenderPresent the back buffer is undefined.
+    const SDL_Rect to = pictureRect(fit());
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     out.width = w;
     out.height = h;
     out.pixels.assign(static_cast<size_t>(w) * h, 0);
@@ -85,11 +97,29 @@ void DesktopWindow::setTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
-eng::Vec2 DesktopWindow::toFrame(float x, float y) const {
-    int w = 0, h = 0;
-    if (window_) SDL_GetWindowSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) return {x, y};
-    return {x * static_cast<float>(width_) / static_cast<float>(w), y * static_cast<float>(height_) / static_cast<float>(h)};
+WindowFit DesktopWindow::fit() const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) dw = dh = 0;
+    return WindowFit(eng::Size(float(width_), float(height_)), eng::Size(float(ww), float(wh)), eng::Size(float(dw), float(dh)));
+}
+
+bool DesktopWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void DesktopWindow::toggleFullscreen() {
+    if (!window_) return;
+    const bool to = !fullscreen();
+    if (to) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        eng::log::warn(std::string("window: cannot ") + (to ? "go full screen: " : "leave full screen: ") + SDL_GetError());
+        return;
+    }
+    // Back in a window, the size it had: without a window manager to restore it SDL would
+    // keep drawing at the screen's size into the smaller window.
+    if (!to && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    eng::log::info(to ? "window: full screen" : "window: in a window again");
 }
 
 }  // namespace pwhost

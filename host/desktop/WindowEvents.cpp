@@ -11,6 +11,9 @@ WindowAction keyAction(const SDL_KeyboardEvent& k, bool down, WindowState& state
     if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) return WindowAction::Back;
     // Ctrl+Q leaves as closing the window does.
     if (key == SDLK_q && (k.keysym.mod & KMOD_CTRL) != 0) return WindowAction::Quit;
+    if (key == SDLK_F11) return WindowAction::ToggleFullscreen;
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT) != 0) return WindowAction::ToggleFullscreen;
+    if (key == SDLK_F12) return WindowAction::Screenshot;
     if (key == SDLK_F2) {
         state.banner = !state.banner;
         return state.banner ? WindowAction::BannerShown : WindowAction::BannerHidden;

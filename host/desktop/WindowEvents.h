@@ -14,6 +14,8 @@ enum class WindowAction {
     BannerHidden,  // the banner goes: the scene gets its room back
     CtrlDown,      // the second pretend finger of a mouse pinch
     CtrlUp,
+    ToggleFullscreen,  // F11 or Alt+Enter: the desktop's full screen and back
+    Screenshot,        // F12: the frame saved into the data folder
 };
 
 // The loop's own state the mapping reads and moves on.

@@ -50,9 +50,13 @@ TEST_F(BridgeTest, EveryRequestIsOneLogLineAndTheStateShowsInTheTitle) {
     call(host::kActivity, "mainScreenFalse", host::kReturnsActivity);
     EXPECT_EQ(bridge->title(), "Pemblewick | more button hidden | not home screen | language 7");
     call(host::kEngineActivity, "showInterstitialAd", host::kVoid);
+    EXPECT_EQ(bridge->leaveRequests(), 0);
     call(host::kActivity, "getInstance", host::kReturnsActivity);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[5], "host: showInterstitialAd: a full-screen ad would show now");
+    // The title screen's back key: the desktop answers it by closing, as a phone at the root.
+    EXPECT_EQ(lines[6], "host: getInstance: the back key left the game's root; the game closes");
+    EXPECT_EQ(bridge->leaveRequests(), 1);
     for (const auto& c : h.native().calls()) EXPECT_TRUE(c.handled) << c.method;
 }
 
@@ -94,6 +98,23 @@ TEST_F(BridgeTest, NamesThatAreNotBareFileNamesCopyNothing) {
     }
     call(host::kBridge, "SaveImageAndroidJNI", host::kTakesString, {});  // no argument at all
     EXPECT_FALSE(fs::exists(bridge->galleryDir()) && !fs::is_empty(bridge->galleryDir()));
+}
+
+// A 100 KB text with bytes that are not UTF-8 gives short plain log lines, not the text itself.
+TEST_F(BridgeTest, HugeOrBinaryTextsAreLoggedAsAShortEscapedPrefix) {
+    std::string text(100000, 'a');
+    for (size_t i = 0; i < text.size(); i += 3) text[i] = static_cast<char>(0xfe);
+    text[1] = '\n';
+    call(host::kActivity, "call_multilang", host::kTakesString, {text});
+    call(host::kBridge, "SaveImageToGallery", host::kTakesString, {text});
+    call(host::kBridge, "SaveImageAndroidJNI", host::kTakesString, {text});
+    ASSERT_EQ(lines.size(), 5u);  // the refusals to copy and the answers
+    for (const std::string& line : lines) {
+        EXPECT_LT(line.size(), 600u) << line.substr(0, 600);
+        for (unsigned char c : line) ASSERT_TRUE(c >= 0x20 && c < 0x7f) << line.substr(0, 600);
+        EXPECT_NE(line.find("\\xFE\\x0Aa\\xFE"), std::string::npos) << line.substr(0, 600);
+        EXPECT_NE(line.find("(100000 bytes)"), std::string::npos) << line.substr(0, 600);
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ struct Desktop {
         o.hooks = probe::hooks(log);
         session = std::make_unique<pwhost::GameSession>(o);
         EXPECT_TRUE(session->launch());
-        recorder = std::make_unique<eng::SessionRecorder>(eng::SessionRecorder::Setup{window, language, seed});
+        recorder = std::make_unique<eng::SessionRecorder>(eng::SessionRecorder::Setup{window, language, seed, {}});
         stepper = std::make_unique<pwhost::FrameStepper>(*session, recorder.get());
         mouse = std::make_unique<PointerMapper>([](eng::Vec2 v) { return eng::Director::get().convertToGL(v); },
                                                 [this](HostCommand c) { stepper->push(std::move(c)); });

@@ -76,10 +76,84 @@ TEST_F(DesktopWindowTest, AFrameOfAnotherSizeIsNotShownAndPointersMapToTheLaunch
 
     // Pointer positions stay in the window's pixels at its launch size, which is what the game
     // converts to design points; the texture's size does not enter.
-    const eng::Vec2 p = window.toFrame(568, 320);
-    EXPECT_FLOAT_EQ(p.x, 568);
-    EXPECT_FLOAT_EQ(p.y, 320);
-    const eng::Vec2 corner = window.toFrame(1136, 640);
-    EXPECT_FLOAT_EQ(corner.x, 1136);
-    EXPECT_FLOAT_EQ(corner.y, 640);
+    const pwhost::WindowFit::Mapped p = window.fit().toView({568, 320});
+    EXPECT_TRUE(p.inside);
+    EXPECT_FLOAT_EQ(p.view.x, 568);
+    EXPECT_FLOAT_EQ(p.view.y, 320);
+    const pwhost::WindowFit::Mapped corner = window.fit().toView({1135, 639});
+    EXPECT_TRUE(corner.inside);
+    EXPECT_FLOAT_EQ(corner.view.x, 1135);
+    EXPECT_FLOAT_EQ(corner.view.y, 639);
+}
+
+TEST_F(DesktopWindowTest, AResizedWindowKeepsTheLaunchAspectBetweenBlackBars) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1136, 640, 1024, 768, "test"));
+    eng::Surface frame(1024, 768);
+    paintHalves(frame);
+    const struct {
+        const char* what;
+        int w, h;
+        int x, y, pw, ph;  // where the picture must lie
+    } cases[] = {
+        {"taller: bars above and below", 1136, 1000, 0, 180, 1136, 640},
+        {"wider: bars left and right", 1600, 640, 232, 0, 1136, 640},
+        {"smaller and square", 568, 568, 0, 124, 568, 320},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_SetWindowSize(window.handle(), c.w, c.h);
+        SDL_PumpEvents();
+        window.present(frame);
+        const eng::Image shown = window.readBack();
+        ASSERT_EQ(shown.width, c.w);
+        ASSERT_EQ(shown.height, c.h);
+        const pwhost::WindowFit::Box expected{c.x, c.y, c.pw, c.ph};
+        EXPECT_EQ(window.fit().picture(), expected);
+        const int midY = c.y + c.ph / 2, midX = c.x + c.pw / 2;
+        // The picture's edges are red on the left, blue on the right; past them, black.
+        EXPECT_EQ(shown.at(c.x + 1, midY) | 0xFF000000u, kRed);
+        EXPECT_EQ(shown.at(c.x + c.pw - 2, midY) | 0xFF000000u, kBlue);
+        EXPECT_EQ(shown.at(c.x + 1, c.y + 1) | 0xFF000000u, kRed);
+        if (c.x > 0) {
+            EXPECT_EQ(shown.at(c.x - 2, midY), 0xFF000000u);
+            EXPECT_EQ(shown.at(c.x + c.pw + 1, midY), 0xFF000000u);
+        }
+        if (c.y > 0) {
+            EXPECT_EQ(shown.at(midX, c.y - 2), 0xFF000000u);
+            EXPECT_EQ(shown.at(midX, c.y + c.ph + 1), 0xFF000000u);
+        }
+    }
+}
+
+TEST_F(DesktopWindowTest, FullScreenKeepsTheBarsAndLeavingItGivesTheWindowItsSizeBack) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1136, 640, 1024, 768, "test"));
+    SDL_SetWindowSize(window.handle(), 900, 700);
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    ASSERT_GT(screen.w, 0);
+    eng::Surface frame(1024, 768);
+    paintHalves(frame);
+
+    window.toggleFullscreen();
+    EXPECT_TRUE(window.fullscreen());
+    window.present(frame);
+    const eng::Image full = window.readBack();
+    ASSERT_EQ(full.width, screen.w);
+    ASSERT_EQ(full.height, screen.h);
+    const pwhost::WindowFit::Box p = window.fit().picture();
+    // The launch aspect, as large as the screen allows.
+    EXPECT_NEAR(double(p.width) / p.height, 1136.0 / 640.0, 0.01);
+    EXPECT_TRUE(p.width == screen.w || p.height == screen.h);
+    EXPECT_EQ(full.at(p.x + 1, p.y + p.height / 2) | 0xFF000000u, kRed);
+
+    window.toggleFullscreen();
+    EXPECT_FALSE(window.fullscreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.handle(), &w, &h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 700);
+    window.present(frame);
+    EXPECT_EQ(window.readBack().width, 900);
 }

@@ -18,11 +18,12 @@ SDL_Event key(SDL_Keycode sym, bool down, bool repeat = false) {
     return e;
 }
 
-SDL_Event ctrlKey(SDL_Keycode sym) {
-    SDL_Event e = key(sym, true);
-    e.key.keysym.mod = KMOD_LCTRL;
+SDL_Event withMod(SDL_Keycode sym, Uint16 mod, bool repeat = false) {
+    SDL_Event e = key(sym, true, repeat);
+    e.key.keysym.mod = mod;
     return e;
 }
+SDL_Event ctrlKey(SDL_Keycode sym) { return withMod(sym, KMOD_LCTRL); }
 SDL_Event window(SDL_WindowEventID id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -51,6 +52,17 @@ TEST(WindowEvents, EachEventAsksTheLoopForItsCommand) {
         {"F2 shows the banner, then hides it", {key(SDLK_F2, true), key(SDLK_F2, false), key(SDLK_F2, true)},
          {A::BannerShown, A::None, A::BannerHidden}},
         {"other keys do nothing", {key(SDLK_a, true), key(SDLK_RETURN, true)}, {A::None, A::None}},
+        {"F11 toggles full screen, on its press only", {key(SDLK_F11, true), key(SDLK_F11, false), key(SDLK_F11, true)},
+         {A::ToggleFullscreen, A::None, A::ToggleFullscreen}},
+        {"Alt+Enter toggles full screen, from either Alt and the keypad's Enter too",
+         {withMod(SDLK_RETURN, KMOD_LALT), withMod(SDLK_RETURN, KMOD_RALT), withMod(SDLK_KP_ENTER, KMOD_LALT)},
+         {A::ToggleFullscreen, A::ToggleFullscreen, A::ToggleFullscreen}},
+        {"Enter alone or with Ctrl does nothing", {key(SDLK_KP_ENTER, true), withMod(SDLK_RETURN, KMOD_LCTRL)},
+         {A::None, A::None}},
+        {"a held Alt+Enter toggles once", {withMod(SDLK_RETURN, KMOD_LALT), withMod(SDLK_RETURN, KMOD_LALT, true)},
+         {A::ToggleFullscreen, A::None}},
+        {"F12 takes a screenshot per press, not per repeat", {key(SDLK_F12, true), key(SDLK_F12, true, true), key(SDLK_F12, true)},
+         {A::Screenshot, A::None, A::Screenshot}},
         {"Ctrl+Q quits, Q alone does nothing", {key(SDLK_q, true), ctrlKey(SDLK_q)}, {A::None, A::Quit}},
         {"either Ctrl holds the pinch finger", {key(SDLK_LCTRL, true), key(SDLK_LCTRL, false), key(SDLK_RCTRL, true)},
          {A::CtrlDown, A::CtrlUp, A::CtrlDown}},

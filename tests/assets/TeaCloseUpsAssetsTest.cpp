@@ -68,7 +68,9 @@ TEST(TeaCloseUpsAssets, TheSpoutReachesEachTeaAloneAndTheKettleRestsClearOfThem)
         EXPECT_LE(fingerX, 1024);
         EXPECT_LE(fingerY, 768);
         for (int j = 0; j < 3; ++j)
-            if (j != i) EXPECT_FALSE(spout.meets(teas[j])) << "reaches tea " << j + 1 << " too";
+            if (j != i) {
+                EXPECT_FALSE(spout.meets(teas[j])) << "reaches tea " << j + 1 << " too";
+            }
     }
     const Box kettle = boxOf("ZoomView_Kitli.png", 833, 500);
     for (const Box& tea : teas) EXPECT_FALSE(kettle.meets(tea));

@@ -60,7 +60,7 @@ TEST_F(FileReplaceTest, AFailedWriteLeavesTheOldFileAsItWas) {
         fs::path dest = target;
         if (c.stage == FileReplaceResult::Stage::Stopped) {
             options.tempPath = (dir / "store.plist.tmp").string();
-            options.beforeRename = [] { return false; };
+            options.beforeRename = [](const std::string&) { return false; };
         }
         if (c.stage == FileReplaceResult::Stage::Create) options.tempPath = (dir / "no" / "such.tmp").string();
         if (c.stage == FileReplaceResult::Stage::Rename) {
@@ -90,7 +90,7 @@ TEST_F(FileReplaceTest, TwoWritersOfOneFileKeepTheirOwnTemporaries) {
     const std::string first = "first", second = "second";
     FileReplaceOptions options;
     bool innerOk = false;
-    options.beforeRename = [&] {
+    options.beforeRename = [&](const std::string&) {
         innerOk = replaceFile(target.string(), second.data(), second.size()).ok();
         return true;
     };
@@ -98,4 +98,43 @@ TEST_F(FileReplaceTest, TwoWritersOfOneFileKeepTheirOwnTemporaries) {
     EXPECT_TRUE(innerOk);
     EXPECT_EQ(read(target), first);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+// A leftover of an earlier run that had this process's id is never taken over: the write
+// picks the next free name and the leftover stays as it was.
+TEST_F(FileReplaceTest, ALeftoverWithTheSameNameIsNeverTruncated) {
+    const fs::path target = dir / "settings.xml";
+    for (int n = 0; n < 50; ++n) write(temporaryPrefix(target.string()) + std::to_string(n), "leftover");
+    std::string used;
+    FileReplaceOptions options;
+    options.beforeRename = [&](const std::string& tmp) {
+        used = tmp;
+        return true;
+    };
+    const std::string text = "new";
+    ASSERT_TRUE(replaceFile(target.string(), text.data(), text.size(), options).ok());
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(used.rfind(temporaryPrefix(target.string()), 0), 0u) << used;
+    for (int n = 0; n < 50; ++n) EXPECT_EQ(read(temporaryPrefix(target.string()) + std::to_string(n)), "leftover") << n;
+}
+
+TEST(FileReplaceNames, TheOwnerOfATemporaryIsReadFromItsName) {
+    const std::string path = "/data/settings.xml";
+    struct Case { std::string candidate; long owner; };
+    const Case cases[] = {
+        {temporaryPrefix(path) + "7", static_cast<long>(::getpid())},
+        {path + ".tmp-123-0", 123},
+        {path + ".tmp-1-42", 1},
+        {path + ".tmp", -1},
+        {path + ".tmp-", -1},
+        {path + ".tmp-123", -1},
+        {path + ".tmp-123-", -1},
+        {path + ".tmp--5", -1},
+        {path + ".tmp-12a-0", -1},
+        {path + ".tmp-123-0x", -1},
+        {path + ".tmp-1234567890123-0", -1},
+        {"/data/other.xml.tmp-123-0", -1},
+        {path + ".corrupt-1", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(temporaryOwner(path, c.candidate), c.owner) << c.candidate;
 }

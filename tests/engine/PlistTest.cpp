@@ -113,6 +113,59 @@ TEST_F(PlistTest, RepeatedKeyReplacesTheValueWhereTheKeyFirstStood) {
     EXPECT_EQ(v.find("a")->asInt(), 3);
 }
 
+// Small dictionaries are searched in a line, larger ones through their index: the rule for a
+// repeated key is the same either way, and holds across copies and growth.
+TEST_F(PlistTest, RepeatedKeysKeepTheirFirstPlaceAndTheirLastValueAtEverySize) {
+    for (size_t n : {size_t(2), size_t(8), size_t(9), size_t(33), size_t(5000)}) {
+        SCOPED_TRACE(n);
+        std::string body = "<dict>";
+        for (size_t i = 0; i < n; ++i) body += "<key>k" + std::to_string(i) + "</key><string>first " + std::to_string(i) + "</string>";
+        // Every third key again, and the first key twice more.
+        for (size_t i = 0; i < n; i += 3) body += "<key>k" + std::to_string(i) + "</key><string>again " + std::to_string(i) + "</string>";
+        body += "<key>k0</key><string>third</string><key>k0</key><integer>4</integer>";
+        body += "</dict>";
+        const PlistValue v = Plist::parseString(wrap(body));
+        const PlistValue copy = v;  // the index travels with the copy
+        for (const PlistValue* d : {&v, &copy}) {
+            const PlistValue::Dict& dict = d->asDict();
+            ASSERT_EQ(dict.size(), n);
+            for (size_t i = 0; i < n; ++i) {
+                const std::string key = "k" + std::to_string(i);
+                EXPECT_EQ(dict.entries()[i].first, key);
+                const PlistValue* value = d->find(key);
+                ASSERT_NE(value, nullptr) << key;
+                if (i == 0) EXPECT_EQ(value->asInt(), 4);
+                else if (i % 3 == 0) EXPECT_EQ(value->asString(), "again " + std::to_string(i));
+                else EXPECT_EQ(value->asString(), "first " + std::to_string(i));
+            }
+            EXPECT_EQ(d->find("k" + std::to_string(n)), nullptr);
+            EXPECT_EQ(d->find(""), nullptr);
+            EXPECT_EQ(d->find("k"), nullptr);
+        }
+    }
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(PlistTest, ADictionaryOfAHundredThousandKeysReadsWhole) {
+    constexpr int kKeys = 100000;
+    std::string body = "<dict>";
+    body.reserve(static_cast<size_t>(kKeys) * 60);
+    for (int i = 0; i < kKeys; ++i)
+        body += "<key>text " + std::to_string(i) + "</key><array><string>t" + std::to_string(i) + "</string></array>";
+    body += "<key>text 7</key><array><string>last</string></array></dict>";
+    const PlistValue v = Plist::parseString(wrap(body));
+    ASSERT_EQ(v.asDict().size(), static_cast<size_t>(kKeys));
+    for (int i : {0, 1, 6, 8, 999, 54321, kKeys - 1}) {
+        const PlistValue* texts = v.find("text " + std::to_string(i));
+        ASSERT_NE(texts, nullptr) << i;
+        EXPECT_EQ(texts->asArray().at(0).asString(), "t" + std::to_string(i));
+        EXPECT_EQ(v.asDict().entries()[static_cast<size_t>(i)].first, "text " + std::to_string(i));
+    }
+    ASSERT_NE(v.find("text 7"), nullptr);
+    EXPECT_EQ(v.find("text 7")->asArray().at(0).asString(), "last");
+    EXPECT_EQ(v.find("text 100000"), nullptr);
+}
+
 TEST_F(PlistTest, TopLevelArrayIsAValidList) {
     PlistValue v = Plist::parseString(wrap("<array><string>x</string></array>"));
     ASSERT_EQ(v.type(), Type::Array);

@@ -141,7 +141,7 @@ TEST_F(SettingsStoreTest, ReadsOfAnotherTypeConvertWhereTheMeaningIsPlain) {
     EXPECT_FALSE(s.getBool("b", true));
 }
 
-TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+TEST_F(SettingsStoreTest, AnUnreadableFileIsKeptAsideUnderANameOfItsOwn) {
     std::string valid;
     {
         SettingsStore s(file);
@@ -154,37 +154,102 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         const char* what;
         std::string content;
     };
-    std::vector<Case> cases = {
+    const std::vector<Case> cases = {
         {"garbage", "\x89PNG not settings at all"},
         {"cut in half", valid.substr(0, valid.size() / 2)},
         {"empty file", ""},
         {"wrong root", "<?xml version=\"1.0\"?><plist><dict/></plist>"},
-        {"int that is no number", "<settings><value key=\"a\" type=\"int\" value=\"12abc\"/></settings>"},
-        {"int out of range", "<settings><value key=\"a\" type=\"int\" value=\"99999999999\"/></settings>"},
-        {"unknown type", "<settings><value key=\"a\" type=\"double\" value=\"1\"/></settings>"},
-        {"broken escape", "<settings><value key=\"a%4\" type=\"string\" value=\"v\"/></settings>"},
-        {"entry without value", "<settings><value key=\"a\" type=\"string\"/></settings>"},
     };
+    // One damage after another: each keeps its own copy, none overwrites an earlier one.
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(file + ".corrupt");
+        ++n;
         writeRaw(file, c.content);
         lines.clear();
-
-        SettingsStore s(file);
-        EXPECT_EQ(s.size(), 0u);
-        EXPECT_FALSE(s.has("level"));
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
-        EXPECT_FALSE(fs::exists(file));
-        ASSERT_TRUE(fs::exists(file + ".corrupt"));
-        EXPECT_EQ(slurp(file + ".corrupt"), c.content) << "kept byte for byte for a later look";
-
-        s.setInt("fresh", 1);
-        ASSERT_TRUE(s.flush());
-        EXPECT_EQ(SettingsStore(file).getInt("fresh"), 1) << "the store recovers into a good file";
-        fs::remove(file);
+        {
+            SettingsStore s(file);
+            EXPECT_EQ(s.size(), 0u);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(s.corruptPath(n)), std::string::npos) << lines[0];
+            s.setInt("fresh", n);
+        }
+        EXPECT_EQ(SettingsStore(file).getInt("fresh"), n) << "the store recovers into a good file";
     }
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(i);
+        const std::string copy = file + ".corrupt-" + std::to_string(i);
+        ASSERT_TRUE(fs::exists(copy));
+        EXPECT_EQ(slurp(copy), cases[static_cast<size_t>(i) - 1].content) << "kept byte for byte for a later look";
+    }
+    EXPECT_FALSE(fs::exists(file + ".corrupt-" + std::to_string(n + 1)));
+}
+
+TEST_F(SettingsStoreTest, ABadEntryIsDroppedAndTheGoodOnesKept) {
+    const std::string damaged =
+        "<settings version=\"1\">"
+        "<value key=\"progress_fill\" type=\"int\" value=\"42\"/>"
+        "<value key=\"big\" type=\"int\" value=\"99999999999\"/>"
+        "<value key=\"Scale_Ratio\" type=\"float\" value=\"0.9\"/>"
+        "<value key=\"word\" type=\"int\" value=\"12abc\"/>"
+        "<value key=\"flag\" type=\"bool\" value=\"maybe\"/>"
+        "<value key=\"odd\" type=\"double\" value=\"1\"/>"
+        "<value key=\"a%4\" type=\"string\" value=\"v\"/>"
+        "<value key=\"novalue\" type=\"string\"/>"
+        "<value type=\"int\" value=\"1\"/>"
+        "<extra key=\"x\"/>"
+        "<value key=\"IsLocalAppLanguage\" type=\"bool\" value=\"true\"/>"
+        "<value key=\"name\" type=\"string\" value=\"caf%C3%A9\"/>"
+        "</settings>";
+    writeRaw(file, damaged);
+    {
+        SettingsStore s(file);
+        EXPECT_EQ(s.size(), 4u);
+        EXPECT_EQ(s.getInt("progress_fill"), 42);
+        EXPECT_EQ(s.getFloat("Scale_Ratio"), 0.9f);
+        EXPECT_TRUE(s.getBool("IsLocalAppLanguage"));
+        EXPECT_EQ(s.getString("name"), "caf\xC3\xA9");
+        for (const char* gone : {"big", "word", "flag", "odd", "novalue"}) EXPECT_FALSE(s.has(gone)) << gone;
+
+        // One line for each entry dropped, naming it where it has a readable key, and one
+        // for the copy kept.
+        EXPECT_EQ(lines.size(), 9u);
+        for (const char* named : {"\"big\"", "\"word\"", "\"flag\"", "\"odd\"", "\"novalue\""})
+            EXPECT_EQ(capture_.count(named), 1u) << named;
+        ASSERT_TRUE(fs::exists(s.corruptPath(1)));
+        EXPECT_EQ(slurp(s.corruptPath(1)), damaged);
+        EXPECT_EQ(slurp(file), damaged) << "the file is not touched before the store writes";
+    }
+    // The store repairs the file when it goes, and the repaired file reads without a word.
+    lines.clear();
+    SettingsStore again(file);
+    EXPECT_EQ(again.size(), 4u);
+    EXPECT_EQ(again.getInt("progress_fill"), 42);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_FALSE(fs::exists(again.corruptPath(2)));
+}
+
+TEST_F(SettingsStoreTest, AFileOfManyBadEntriesNamesOnlyTheFirstFew) {
+    std::string damaged = "<settings version=\"1\"><value key=\"good\" type=\"int\" value=\"1\"/>";
+    for (int i = 0; i < 5000; ++i) damaged += "<value key=\"k" + std::to_string(i) + "\" type=\"int\" value=\"x\"/>";
+    writeRaw(file, damaged + "</settings>");
+    SettingsStore s(file);
+    EXPECT_EQ(s.size(), 1u);
+    EXPECT_EQ(s.getInt("good"), 1);
+    EXPECT_EQ(lines.size(), 12u);  // ten named, one for the rest, one for the copy kept
+    EXPECT_TRUE(capture_.has("4990 more entries"));
+}
+
+TEST_F(SettingsStoreTest, KeptCopiesStopAtTheirLimitWithoutReplacingAny) {
+    for (int i = 1; i <= SettingsStore::kMaxCorruptCopies; ++i) writeRaw(file + ".corrupt-" + std::to_string(i), "old");
+    writeRaw(file, "garbage");
+    SettingsStore s(file);
+    EXPECT_EQ(s.size(), 0u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("not kept"), std::string::npos) << lines[0];
+    for (int i = 1; i <= SettingsStore::kMaxCorruptCopies; ++i) EXPECT_EQ(slurp(file + ".corrupt-" + std::to_string(i)), "old");
+    EXPECT_FALSE(fs::exists(file + ".corrupt-" + std::to_string(SettingsStore::kMaxCorruptCopies + 1)));
 }
 
 TEST_F(SettingsStoreTest, CrashBeforeTheRenameLeavesTheOldFileIntact) {
@@ -194,45 +259,51 @@ TEST_F(SettingsStoreTest, CrashBeforeTheRenameLeavesTheOldFileIntact) {
         ASSERT_TRUE(s.flush());
     }
     const std::string before = slurp(file);
+    std::vector<std::string> temporaries;
     {
         SettingsStore s(file);
         s.setInt("stickers", 6);
         s.setBool("newKey", true);
-        bool reached = false;
-        s.setBeforeRenameHook([&] {
-            reached = true;
+        s.setBeforeRenameHook([&](const std::string& tmp) {
+            temporaries.push_back(tmp);
             // The new content is complete and on disk beside the old file at this point.
-            EXPECT_NE(slurp(s.tempPath()).find("newKey"), std::string::npos);
+            EXPECT_NE(slurp(tmp).find("newKey"), std::string::npos);
+            EXPECT_EQ(fs::path(tmp).parent_path(), root) << "in the same folder, so the rename is atomic";
             return false;
         });
         EXPECT_FALSE(s.flush());
-        EXPECT_TRUE(reached);
+        ASSERT_EQ(temporaries.size(), 1u);
         EXPECT_EQ(slurp(file), before);
-        EXPECT_TRUE(fs::exists(s.tempPath())) << "as a crash would leave it";
-        s.setBeforeRenameHook([] { return false; });  // the destructor's flush "crashes" too
+        EXPECT_TRUE(fs::exists(temporaries[0])) << "as a crash would leave it";
+        // the destructor's flush "crashes" too, under a name of its own
     }
+    ASSERT_EQ(temporaries.size(), 2u);
+    EXPECT_NE(temporaries[0], temporaries[1]);
     EXPECT_EQ(slurp(file), before);
     lines.clear();
     SettingsStore after(file);
     EXPECT_EQ(after.getInt("stickers"), 5);
     EXPECT_FALSE(after.has("newKey"));
-    EXPECT_FALSE(fs::exists(after.tempPath())) << "the leftover is cleared on load";
-    EXPECT_FALSE(fs::exists(after.corruptPath()));
+    // Both leftovers are this process's own, written by no flush now: they are cleared.
+    for (const std::string& t : temporaries) EXPECT_FALSE(fs::exists(t)) << t;
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(fs::exists(after.corruptPath(1)));
 }
 
-TEST_F(SettingsStoreTest, HalfWrittenTemporaryFileIsIgnoredOnLoad) {
+TEST_F(SettingsStoreTest, AnOldStyleTemporaryIsIgnoredAndLeftAlone) {
     {
         SettingsStore s(file);
         s.setFloat("volume", 0.5f);
         ASSERT_TRUE(s.flush());
     }
     std::string full = slurp(file);
+    // The fixed name of older builds: some old writer may still be filling it.
     writeRaw(file + ".tmp", full.substr(0, full.size() / 3));
 
     SettingsStore s(file);
     EXPECT_EQ(s.getFloat("volume"), 0.5f);
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
-    EXPECT_FALSE(fs::exists(file + ".corrupt")) << "the real file was fine";
+    EXPECT_TRUE(fs::exists(file + ".tmp"));
+    EXPECT_FALSE(fs::exists(s.corruptPath(1))) << "the real file was fine";
 
     // And the next flush still replaces the file normally.
     s.setFloat("volume", 1.0f);

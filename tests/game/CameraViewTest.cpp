@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/ImageIO.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/CameraView.h"
@@ -133,14 +134,73 @@ TEST_F(CameraViewTest, EarlierPhotosShowOnlyAfterAnOverlayWasClosed) {
             ASSERT_EQ(v->earlierPhotos().size(), 3u);
             for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(v->earlierPhotos()[size_t(i) - 1]->getPositionX(), 512 - 712.0f * i);
             // Numbers 1 and 2 were never written: they come back as empty pictures, logged;
-            // number 3 is the photo just taken in the first round.
+            // number 3 is the photo just taken in the first round, read once it comes near the
+            // screen.
             EXPECT_EQ(v->earlierPhotos()[0]->getContentSize(), eng::Size(0, 0));
+            EXPECT_EQ(v->earlierPhotos()[2]->getTexture(), nullptr);
+            for (int i = 0; i < 3; ++i) swipe({10, 400}, {1010, 400});
+            ASSERT_FLOAT_EQ(v->strip()->getPositionX(), 732 * 3);
             EXPECT_EQ(v->earlierPhotos()[2]->getContentSize(), eng::Size(1024, 768));
+            EXPECT_EQ(v->earlierPhotos()[2]->getFileName(), file("Image_Save3.png").string());
         }
         EXPECT_TRUE(fs::exists(file(CameraView::photoFileName(number))));
         v->removeFromParent();
         h.frame();
     }
+}
+
+// Pixel memory of every distinct picture the running scene's nodes hold.
+size_t heldPictureBytes() {
+    std::vector<const eng::Texture*> seen;
+    size_t bytes = 0;
+    auto add = [&](const eng::Texture* t) {
+        if (!t || std::find(seen.begin(), seen.end(), t) != seen.end()) return;
+        seen.push_back(t);
+        bytes += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+    };
+    std::vector<const eng::Node*> todo{eng::Director::get().getRunningScene()};
+    while (!todo.empty()) {
+        const eng::Node* n = todo.back();
+        todo.pop_back();
+        if (auto* sprite = dynamic_cast<const eng::Sprite*>(n)) add(sprite->getTexture());
+        if (auto* target = dynamic_cast<const eng::RenderTexture*>(n)) add(target->getTexture());
+        for (const auto& child : n->getChildren()) todo.push_back(child.get());
+    }
+    return bytes;
+}
+
+// Photo after photo, the overlay holds the same pictures: only the earlier photos near the
+// screen are read, and swiping through them all lets each go again once it has passed.
+TEST_F(CameraViewTest, MemoryStaysFlatHoweverManyPhotosAreTaken) {
+    std::vector<size_t> held;
+    for (int photo = 1; photo <= 12; ++photo) {
+        CameraView* v = photograph();
+        ASSERT_EQ(count_photo, photo);
+        ASSERT_EQ(v->earlierPhotos().size(), static_cast<size_t>(photo - 1));
+        held.push_back(heldPictureBytes());
+        EXPECT_LE(v->earlierPhotoPictures().picturesHeld(), 2u) << photo;
+        closeOverlay();
+        h.frame();
+        ASSERT_EQ(scene->overlay(), nullptr);
+    }
+    // From the third photo on there are always two earlier photos near the screen.
+    for (size_t i = 3; i < held.size(); ++i) EXPECT_EQ(held[i], held[2]) << "photo " << i + 1;
+    EXPECT_LE(held[11], held[0] + 2 * 1024 * 768 * 4);
+
+    // Swiping to the far end of a long strip never holds more than the screen's worth.
+    CameraView* v = photograph();
+    size_t most = 0;
+    for (int i = 0; i < 12; ++i) {
+        swipe({10, 400}, {1010, 400});
+        most = std::max(most, v->earlierPhotoPictures().picturesHeld());
+    }
+    ASSERT_FLOAT_EQ(v->strip()->getPositionX(), 732 * 12);
+    EXPECT_LE(most, 5u);
+    EXPECT_GE(most, 1u);
+    // The oldest photo is on screen now; the newest ones were let go.
+    EXPECT_NE(v->earlierPhotos()[11]->getTexture(), nullptr);
+    EXPECT_EQ(v->earlierPhotos()[0]->getTexture(), nullptr);
+    EXPECT_LE(heldPictureBytes(), held[2] + 3 * 1024 * 768 * 4);
 }
 
 TEST_F(CameraViewTest, OutsideTheHospitalTheCountStaysAndThereIsNoCloseButton) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/io/PlistCache.h"
 #include "engine/io/SettingsStore.h"
 #include "game/shell/AppController.h"
 #include "game/shell/DeviceLanguage.h"
@@ -153,13 +154,31 @@ TEST_F(LanguageStringsTest, ChosenLanguageWinsOverTheDevice) {
     EXPECT_EQ(VexoMultiLanguageString("Kitchen"), "Kitchen@de");
 }
 
-// The file is read on every call: a changed file shows at the next lookup.
-TEST_F(LanguageStringsTest, FileIsReadOnEveryCall) {
+// The file is read once, however many texts are looked up, and again only once it changes:
+// a changed file shows at the next lookup.
+TEST_F(LanguageStringsTest, FileIsReadOnceAndAgainWhenItChanges) {
     eng::Harness h(optionsWith(assets.dir(), "fr"));
     ASSERT_TRUE(h.launch());
-    EXPECT_EQ(VexoMultiLanguageString("Hospital"), "Hospital@fr");
+    const eng::PlistCache& cache = eng::Director::get().plists();
+    const uint64_t before = cache.parses();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(VexoMultiLanguageString("Hospital"), "Hospital@fr");
+        EXPECT_EQ(VexoMultiLanguageString("Kitchen"), "Kitchen@fr");
+    }
+    EXPECT_LE(cache.parses() - before, 1u);
+
     assets.write({{"Hospital", LocalisationFixture::fullArray("Clinic")}});
     EXPECT_EQ(VexoMultiLanguageString("Hospital"), "Clinic@fr");
+    EXPECT_EQ(VexoMultiLanguageString("Kitchen"), "Kitchen") << "the new file has no such key";
+    EXPECT_LE(cache.parses() - before, 2u);
+
+    // Replaced by another file of the very same size, in the same instant: read again too.
+    const fs::path file = fs::path(assets.dir()) / kMultiLanguageFile;
+    const auto size = fs::file_size(file);
+    fs::rename(file, fs::path(assets.dir()) / "kept.plist");  // keeps the old inode taken
+    assets.write({{"Hospital", LocalisationFixture::fullArray("Klinik")}});
+    ASSERT_EQ(fs::file_size(file), size);
+    EXPECT_EQ(VexoMultiLanguageString("Hospital"), "Klinik@fr");
 }
 
 // Data errors of the file give the key itself and one log line naming the key; nothing is

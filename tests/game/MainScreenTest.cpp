@@ -456,6 +456,17 @@ TEST_F(MainScreenTest, BackKeyWithoutThePopupHandsTheDecisionToTheHost) {
     EXPECT_TRUE(log.has("Back Key Click"));
     h->advance(0.5);
     EXPECT_EQ(h->sceneName(), "MainScreen");
+    EXPECT_EQ(shelltest::callsOf(*h, "getInstance").size(), 1u) << "no second call after the press";
+
+    // Headless nobody closes the app: every further press asks again, exactly once each, and
+    // the title screen stays as it was.
+    for (size_t press = 2; press <= 4; ++press) {
+        h->back();
+        h->advance(0.2);
+        EXPECT_EQ(shelltest::callsOf(*h, "getInstance").size(), press);
+    }
+    EXPECT_EQ(h->sceneName(), "MainScreen");
+    EXPECT_FALSE(isMultiLanguagePopupOpen);
 }
 
 TEST_F(MainScreenTest, CloudsAndBirdsStartWhereListedAndCrossTheSky) {

@@ -115,7 +115,7 @@ TEST(SessionRecorder, RecordedGameSessionReplaysIntoTheSameState) {
     const auto options = gameOptions();
     eng::Harness direct(options);
     ASSERT_TRUE(direct.launch());
-    eng::SessionRecorder recorder({options.window, options.language, options.seed});
+    eng::SessionRecorder recorder({options.window, options.language, options.seed, {}});
     Session s(direct, recorder);
     play(s, true);
 
@@ -138,7 +138,7 @@ TEST(SessionRecorder, ReplayOfADifferentSessionFailsTheComparison) {
     {
         eng::Harness direct(options);
         ASSERT_TRUE(direct.launch());
-        eng::SessionRecorder recorder({options.window, options.language, options.seed});
+        eng::SessionRecorder recorder({options.window, options.language, options.seed, {}});
         Session s(direct, recorder);
         play(s, true);
         expectations = endState(direct);
@@ -146,7 +146,7 @@ TEST(SessionRecorder, ReplayOfADifferentSessionFailsTheComparison) {
     {
         eng::Harness direct(options);
         ASSERT_TRUE(direct.launch());
-        eng::SessionRecorder recorder({options.window, options.language, options.seed});
+        eng::SessionRecorder recorder({options.window, options.language, options.seed, {}});
         Session s(direct, recorder);
         play(s, false);
         other = recorder.text();
@@ -170,7 +170,7 @@ TEST(SessionRecorder, WaitsComeBackAsTheSameNumberOfFrames) {
 }
 
 TEST(SessionRecorder, TwoFingersLandingAndLiftingTogetherBecomeOnePinch) {
-    eng::SessionRecorder r({{1024, 768}, "en", 1});
+    eng::SessionRecorder r({{1024, 768}, "en", 1, {}});
     r.touchFrame({{TouchPhase::Began, {{0, {500, 300}}}}, {TouchPhase::Began, {{1, {500, 300}}}}});
     r.touchFrame({{TouchPhase::Moved, {{0, {510, 310}}, {1, {490, 290}}}}});
     r.idleFrame();
@@ -193,7 +193,7 @@ TEST(SessionRecorder, TwoFingersLandingAndLiftingTogetherBecomeOnePinch) {
 // What the scenario language cannot say is left out with a note, and the text stays runnable.
 TEST(SessionRecorder, WhatCannotBeWrittenIsLeftOutAndTheTextStillRuns) {
     shelltest::LogCapture log;
-    eng::SessionRecorder r({{1024, 768}, "en us", 1});
+    eng::SessionRecorder r({{1024, 768}, "en us", 1, {}});
     r.touchFrame({{TouchPhase::Began, {{2, {10, 10}}}}});
     r.host("ScaleMyView", "8\"9");
     r.host("two words", "");

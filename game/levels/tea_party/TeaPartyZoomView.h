@@ -100,7 +100,7 @@ private:
 
     eng::RefPtr<eng::Layer> side_, top_;
     eng::RefPtr<eng::Sprite> kettle_, kettleShadow_, stream_, spout_, spoon_, spoonShadow_;
-    std::array<Cup, 4> sideCups_{}, topCups_{};
+    std::array<Cup, 4> sideCups_, topCups_;
     // Held directly: the pouring and stirring hint layers share a tag, so a lookup by tag
     // would find the wrong one.
     eng::RefPtr<HintAnimation> pourHint_, stirHint_;
