@@ -248,6 +248,35 @@ async function soundCheck(page) {
   const ok = stats.decoded > 0 && stats.started > 0 && stats.failed === 0 && stats.state === "running";
   report("sound decodes and plays in Web Audio", ok,
          `${stats.decoded} decoded, ${stats.failed} failed, ${stats.started} started, context ${stats.state}`);
+
+  // Effects by id, as the game's engine drives them: two loops of a sound the game loaded,
+  // one stopped by its id; pausing all holds the other, resuming plays it on.
+  const seen = await page.eval(`(async () => {
+    const name = [...pwAudio.buffers.keys()][0];
+    await pwAudio.buffers.get(name);
+    const state = () => [900001, 900002].map((id) => {
+      const rec = pwAudio.effects.get(id);
+      return !rec ? "gone" : rec.paused ? "paused" : rec.source ? "playing" : "waiting";
+    }).join("/");
+    const after = () => new Promise((ok) => setTimeout(ok, 20));
+    const out = [];
+    pwAudio.playEffect(900001, name, true);
+    pwAudio.playEffect(900002, name, true);
+    await after();
+    out.push(state());
+    pwAudio.stopEffect(900001);
+    pwAudio.stopEffect(123456789);
+    out.push(state());
+    pwAudio.pauseAllEffects();
+    out.push(state());
+    pwAudio.resumeAllEffects();
+    out.push(state());
+    pwAudio.stopAllEffects();
+    out.push(state());
+    return out.join(", ");
+  })()`);
+  report("effects stop by id, pause and resume", seen === "playing/playing, gone/playing, gone/paused, gone/playing, gone/gone",
+         `effects: ${seen}`);
 }
 
 async function settingsCheck(page, base, query) {
@@ -345,6 +374,16 @@ async function downloadCheck(page, base, query) {
   const scene = await page.eval("pwPage.scene()");
   await tapAt(page, 60, 720);  // the panel's gear
   await page.eval("pwPage.step(90), true");
+  // The panel's music and effects switches set the two volumes of the page's audio graph.
+  const gains = () => page.eval("[pwAudio.musicGain.gain.value, pwAudio.effectsGain.gain.value].join(' ')");
+  const volumes = [await gains()];
+  for (const x of [260, 360, 260, 360]) {
+    await tapAt(page, x, 720);
+    await page.eval("pwPage.step(30), true");
+    volumes.push(await gains());
+  }
+  report("the panel's switches set the music and effects volumes", volumes.join(", ") === "1 1, 0 1, 0 0, 1 0, 1 1",
+         `volumes (music effects): ${volumes.join(", ")}`);
   await tapAt(page, 460, 720);  // share
   await page.eval("pwPage.step(10), true");
   const offered = await page.eval("JSON.stringify(globalThis.pwDownloads || [])");
