@@ -1,86 +1,51 @@
-// PNG saving: our writer (zlib level 1, SUB filter only) against libpng at its default settings,
-// on the same picture in the same run, so that machine noise cancels out of the ratio printed
-// at the end.
-#include <benchmark/benchmark.h>
-
+// PNG saving on real screenshots: the engine's writer against libpng at its default settings,
+// time and file size, in strict alternation. The screenshots are taken first by playing some of
+// the scenarios headless with their 'shot' lines, so they are the frames the game really saves.
+// The disk is left out of both: each picture is encoded to memory.
+//
+//   build/bench/png_bench [--rounds N] [--explore]
+// --explore also times other zlib levels, filters and strategies, the table the writer's
+// settings were chosen from.
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "bench/support/BenchSupport.h"
+#include "bench/support/Alternate.h"
 #include "engine/render/ImageIO.h"
+#include "engine/testing/ScenarioRunner.h"
+#include "game/shell/GameHooks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
 
-// Something like a captured frame: a sky gradient, a floor gradient, flat panels, round shapes
-// with soft edges and a transparent margin. No noise: real pictures compress, noise does not.
-eng::Image makeFrame() {
-    const int w = 1024, h = 768;
-    eng::Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint32_t a = 255, r, g, b;
-            if (y < 480) {  // sky, lighter towards the top right
-                r = 90 + (y * 100 + x * 30) / 1504;
-                g = 150 + (y * 80 + x * 20) / 1504;
-                b = 255 - y * 30 / 480;
-            } else {  // floor, darker towards the front corners
-                int dx = x - w / 2;
-                r = 180 - (y - 480) * 60 / 288 - dx * dx / 8192;
-                g = 120 - (y - 480) * 40 / 288 - dx * dx / 16384;
-                b = 60 + x * 40 / w;
-            }
-            if (x > 100 && x < 400 && y > 200 && y < 560) r = 240, g = 200, b = 40;    // a flat panel
-            if (x > 640 && x < 960 && y > 80 && y < 300) r = 255, g = 255, b = 255;   // a speech bubble
-            for (auto [cx, cy, rad, cr, cg, cb] : {std::tuple{520, 420, 120, 220, 60, 90},
-                                                   std::tuple{800, 560, 90, 60, 200, 120},
-                                                   std::tuple{250, 120, 60, 250, 230, 90}}) {
-                float d = std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy)) - rad;
-                if (d < 1.0f) {
-                    float cover = d < -1.0f ? 1.0f : (1.0f - d) / 2.0f;
-                    r = static_cast<uint32_t>(r + (cr - static_cast<int>(r)) * cover);
-                    g = static_cast<uint32_t>(g + (cg - static_cast<int>(g)) * cover);
-                    b = static_cast<uint32_t>(b + (cb - static_cast<int>(b)) * cover);
-                }
-            }
-            if (x < 16 || x >= w - 16) a = static_cast<uint32_t>(std::min(x, w - 1 - x) * 16);  // soft margin
-            auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
-            img.pixels[static_cast<size_t>(y) * w + x] = (a << 24) | (m(r) << 16) | (m(g) << 8) | m(b);
-        }
-    }
-    return img;
+struct Settings {
+    int level;  // -1: libpng's default
+    int filters;  // 0: libpng's default choice
+    int strategy;  // -1: libpng's default
+};
+
+void append(png_structp png, png_bytep d, size_t n) {
+    auto* o = static_cast<Bytes*>(png_get_io_ptr(png));
+    o->insert(o->end(), d, d + n);
 }
 
-const eng::Image& frame() {
-    static const eng::Image img = makeFrame();
-    return img;
-}
-
-std::string outputPath(const char* name) {
-    static const std::string dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "pw-png-bench-XXXXXX").string();
-        return mkdtemp(tmpl.data()) ? tmpl : fs::temp_directory_path().string();
-    }();
-    return dir + "/" + name;
-}
-
-bool writeDefault(png_structp png, png_infop info, FILE* f, const eng::Image* img, uint8_t* row) {
+bool writeWith(png_structp png, png_infop info, const eng::Image* img, const Settings* s, uint8_t* row) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, f);
     png_set_IHDR(png, info, img->width, img->height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (s->level >= 0) png_set_compression_level(png, s->level);
+    if (s->filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, s->filters);
+    if (s->strategy >= 0) png_set_compression_strategy(png, s->strategy);
     png_write_info(png, info);
     for (int y = 0; y < img->height; ++y) {
         const uint32_t* src = img->pixels.data() + static_cast<size_t>(y) * img->width;
@@ -98,58 +63,133 @@ bool writeDefault(png_structp png, png_infop info, FILE* f, const eng::Image* im
     return true;
 }
 
-// libpng as it comes: default zlib level and adaptive filter choice, same un-premultiply.
-bool saveWithLibpngDefaults(const eng::Image& img, const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+// libpng with the given settings; {-1, 0, -1} is libpng as it comes (zlib level 6, the filter
+// chosen per row among all five).
+bool encodeWith(const eng::Image& img, const Settings& s, Bytes& out) {
+    out.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, append, nullptr);
     std::vector<uint8_t> row(static_cast<size_t>(img.width) * 4);
-    bool ok = writeDefault(png, info, f, &img, row.data());
+    const bool ok = writeWith(png, info, &img, &s, row.data());
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
     return ok;
 }
 
-void BM_SavePng_Ours(benchmark::State& state) {
-    const eng::Image& img = frame();
-    std::string path = outputPath("ours.png");
-    for (auto _ : state)
-        if (!eng::savePng(img, path)) state.SkipWithError("save failed");
-    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+// Plays a few scenarios with their shots into `dir` and returns every `keepEvery`th shot.
+std::vector<eng::Image> takeScreenshots(const fs::path& dir, size_t keepEvery) {
+    const fs::path scenarios = fs::path(PW_BENCH_DATA).parent_path() / "scenarios";
+    for (const char* name : {"title_screen", "hospital_level", "tea_level", "sticker_book"}) {
+        eng::HarnessOptions options;
+        options.assetsDir = PW_ASSETS;
+        options.hooks = pemblewickHooks();
+        eng::ScenarioRunner runner(options);
+        const fs::path shots = dir / name;
+        fs::create_directories(shots);
+        runner.setShotDir(shots.string());
+        if (runner.runFile((scenarios / (std::string(name) + ".scn")).string()) != 0)
+            std::fprintf(stderr, "png_bench: %s failed; its shots so far are used\n", name);
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.path().extension() == ".png") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<eng::Image> out;
+    for (size_t i = 0; i < files.size(); i += keepEvery) {
+        eng::Image img;
+        if (eng::loadPng(files[i].string(), img)) out.push_back(std::move(img));
+    }
+    return out;
 }
-BENCHMARK(BM_SavePng_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_SavePng_LibpngDefault(benchmark::State& state) {
-    const eng::Image& img = frame();
-    std::string path = outputPath("default.png");
-    for (auto _ : state)
-        if (!saveWithLibpngDefaults(img, path)) state.SkipWithError("save failed");
-    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
-}
-BENCHMARK(BM_SavePng_LibpngDefault)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// Reading the saved frame back, as a capture is right after it is written.
-void BM_LoadPng_SavedFrame(benchmark::State& state) {
-    std::string path = outputPath("reload.png");
-    eng::savePng(frame(), path);
-    eng::Image img;
-    for (auto _ : state)
-        if (!eng::loadPng(path, img)) state.SkipWithError("load failed");
-}
-BENCHMARK(BM_LoadPng_SavedFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The median of several repetitions shrugs off the other jobs on a shared machine.
-    bench::printRatio(reporter, "PNG save vs libpng defaults", "BM_SavePng_Ours", "BM_SavePng_LibpngDefault", 0.3);
-    benchmark::Shutdown();
+    const int rounds = bench::roundsArg(argc, argv, 7);
+    bool explore = false;
+    for (int i = 1; i < argc; ++i) explore = explore || std::strcmp(argv[i], "--explore") == 0;
+
+    std::string tmpl = (fs::temp_directory_path() / "pw-png-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::perror("png_bench: temporary folder");
+        return 1;
+    }
+    const std::vector<eng::Image> shots = takeScreenshots(tmpl, 2);
     std::error_code ec;
-    fs::remove_all(fs::path(outputPath("x")).parent_path(), ec);
+    fs::remove_all(tmpl, ec);
+    if (shots.empty()) {
+        std::fprintf(stderr, "png_bench: no screenshots\n");
+        return 1;
+    }
+    std::printf("%zu screenshots of %d x %d\n", shots.size(), shots[0].width, shots[0].height);
+
+    size_t engineBytes = 0, defaultBytes = 0;
+    auto engineJob = [&] {
+        Bytes out;
+        engineBytes = 0;
+        for (const eng::Image& img : shots) {
+            if (!eng::encodePng(img, out)) std::fprintf(stderr, "png_bench: encode failed\n");
+            engineBytes += out.size();
+        }
+    };
+    auto defaultJob = [&] {
+        Bytes out;
+        defaultBytes = 0;
+        for (const eng::Image& img : shots) {
+            encodeWith(img, {-1, 0, -1}, out);
+            defaultBytes += out.size();
+        }
+    };
+    // What is saved must load back as the same pixels.
+    for (const eng::Image& img : shots) {
+        Bytes out;
+        eng::Image back;
+        std::string why;
+        if (!eng::encodePng(img, out) || !eng::tryDecodePng(out, back, why) || back.pixels != img.pixels) {
+            std::fprintf(stderr, "png_bench: a saved screenshot does not load back the same\n");
+            return 1;
+        }
+    }
+    std::vector<bench::Job> jobs = {{"engine", engineJob, {}}, {"libpng_defaults", defaultJob, {}}};
+    bench::alternate(jobs, rounds);
+    std::printf("\nSaving the screenshots (to memory):\n");
+    bench::printJobs(jobs);
+    std::printf("  engine %.2f MB, libpng defaults %.2f MB\n", engineBytes / 1e6, defaultBytes / 1e6);
+    bench::printJobRatio(jobs, "PNG save time vs libpng defaults", "engine", "libpng_defaults", 0.3);
+    std::printf("%-34s engine / libpng_defaults = %.3f  (target <= 1.60)\n", "PNG file size vs libpng defaults",
+                double(engineBytes) / double(defaultBytes));
+
+    if (explore) {
+        struct Named {
+            const char* name;
+            Settings s;
+        };
+        const Named options[] = {
+            {"level1_sub", {1, PNG_FILTER_SUB, -1}},      {"level1_up", {1, PNG_FILTER_UP, -1}},
+            {"level1_none", {1, PNG_FILTER_NONE, -1}},    {"level1_paeth", {1, PNG_FILTER_PAETH, -1}},
+            {"level1_all", {1, PNG_ALL_FILTERS, -1}},     {"level2_up", {2, PNG_FILTER_UP, -1}},
+            {"level3_up", {3, PNG_FILTER_UP, -1}},        {"level1_up_rle", {1, PNG_FILTER_UP, Z_RLE}},
+            {"level1_sub_rle", {1, PNG_FILTER_SUB, Z_RLE}}, {"level6_default", {-1, 0, -1}},
+        };
+        std::vector<bench::Job> table;
+        std::vector<size_t> sizes(std::size(options));
+        for (size_t i = 0; i < std::size(options); ++i)
+            table.push_back({options[i].name,
+                             [&, i] {
+                                 Bytes out;
+                                 sizes[i] = 0;
+                                 for (const eng::Image& img : shots) {
+                                     encodeWith(img, options[i].s, out);
+                                     sizes[i] += out.size();
+                                 }
+                             },
+                             {}});
+        bench::alternate(table, std::max(3, rounds / 2));
+        std::printf("\nOther settings (libpng writer):\n");
+        const double base = table.back().median();
+        for (size_t i = 0; i < table.size(); ++i)
+            std::printf("  %-16s %8.2f ms  %.3f of default time  %6.2f MB  %.3f of default size\n", table[i].name.c_str(),
+                        table[i].median(), table[i].median() / base, sizes[i] / 1e6, double(sizes[i]) / sizes.back());
+    }
     return 0;
 }

@@ -64,6 +64,8 @@ const char* CommandLine::usage() {
            "  --tour DIR             play every level headless and leave a screenshot of each\n"
            "                         step in DIR, with contact_sheet.png and index.html\n"
            "  --verbose              log everything, debug lines included\n"
+           "  --full-redraw          in the window, compose and upload every frame whole instead\n"
+           "                         of only what changed (to compare the two)\n"
            "  -h, --help             show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"
@@ -106,6 +108,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         else if (a == "--check-assets") { if (!value(c.checkAssetsDir, "DIR")) return std::nullopt; }
         else if (a == "--tour") { if (!value(c.tourDir, "DIR")) return std::nullopt; }
         else if (a == "--verbose") c.verbose = true;
+        else if (a == "--full-redraw") c.fullRedraw = true;
         else if (a == "--script") { if (!value(c.script, "FILE")) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir, "DIR")) return std::nullopt; }
         else if (a == "--data") { if (!value(c.dataDir, "DIR")) return std::nullopt; }

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string tourDir;         // --tour DIR: every level played headless, its shots in DIR
     bool headless = false;
     bool verbose = false;
+    bool fullRedraw = false;  // --full-redraw: the window composes and uploads every frame whole
     std::string script;
     std::string assetsDir;
     std::string dataDir;

@@ -69,7 +69,7 @@ private:
         const int rw = int(q.rect.size.width), rh = int(q.rect.size.height);
         const uint32_t* base = t.image().pixels.data();
         if (!(q.color == Color3B{})) {
-            tinted_.emplace_back(t.image().pixels);
+            tinted_.emplace_back(t.image().pixels.begin(), t.image().pixels.end());
             for (uint32_t& p : tinted_.back()) {
                 uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
                 p = argb(a, r * q.color.r / 255, g * q.color.g / 255, b * q.color.b / 255);

@@ -11,6 +11,7 @@
 #include "engine/native/NativeBridge.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/DamageTracker.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Surface.h"
 #include "engine/render/TextureCache.h"
@@ -272,6 +273,26 @@ void Director::drawFrame(Surface& target) {
     drawScene(frameList_);
     compositor().draw(frameList_, target, Compositor::designToPixels(designSize_, target.width(), target.height()));
     // The list points at textures; let them go with their nodes.
+    frameList_.clear();
+}
+
+void Director::drawFrame(Surface& target, DamageTracker& damage) {
+    if (target.empty()) return;
+    frameList_.clear();
+    drawScene(frameList_);
+    const AffineTransform toTarget = Compositor::designToPixels(designSize_, target.width(), target.height());
+    const DamageRegion& changed = damage.update(frameList_, target.width(), target.height(), toTarget);
+    const uint32_t black = Surface::premultiply({0, 0, 0, 255});
+    Image& pixels = target.image();
+    for (const CompositeBox& b : changed.disjoint())
+        for (int y = b.y0; y < b.y1; ++y)
+            std::fill_n(pixels.pixels.begin() + static_cast<ptrdiff_t>(y) * pixels.width + b.x0, b.width(), black);
+    if (!compositor().draw(frameList_, target, toTarget, changed)) {
+        // The damaged boxes alone could not be drawn: the whole frame is, and the tracker
+        // keeps that as the frame shown.
+        target.clear({0, 0, 0, 255});
+        compositor().draw(frameList_, target, toTarget);
+    }
     frameList_.clear();
 }
 

@@ -19,6 +19,7 @@ namespace eng {
 
 class AudioEngine;
 class Compositor;
+class DamageTracker;
 class DrawList;
 class FileUtils;
 class HttpClient;
@@ -87,6 +88,10 @@ public:
     // Clears `target` to opaque black and composes the running scene over all of it (the
     // design area stretched over the target when its size is not the design size).
     void drawFrame(Surface& target);
+    // The same for a target that still shows the last frame drawn through `damage`: only the
+    // pixels that changed since then are cleared and composed again (see DamageTracker); what
+    // they were is left in the tracker's damage(), empty when nothing changed.
+    void drawFrame(Surface& target, DamageTracker& damage);
 
     // Input, queued by the host and delivered at the start of the next frame.
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> points);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,7 +70,13 @@ public:
     int64_t asInt() const;
     // Reals, integers, booleans and numeric strings; otherwise 0.
     double asDouble() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    // Past the float range, the largest float of that sign: the plain conversion is undefined.
+    float asFloat() const {
+        const double d = asDouble();
+        if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
+        if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
+        return static_cast<float>(d);
+    }
     // Booleans, numbers (non-zero) and the strings "true"/"yes"/"1"; otherwise false.
     bool asBool() const;
     const Data& asData() const;

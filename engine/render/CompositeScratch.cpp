@@ -1,6 +1,7 @@
 #include "engine/render/CompositeScratch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -27,7 +28,11 @@ void clipAgainst(const std::vector<CompositePoint>& in, std::vector<CompositePoi
         if (dp >= 0) out.push_back(p);
         if ((dp >= 0) != (dq >= 0)) {
             double t = dp / (dp - dq);
-            out.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+            // The cut lies on the edge by definition: computed, the coordinate would carry the
+            // rounding of vertices far out (a picture 1e31 wide) and land anywhere.
+            CompositePoint cut{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            (alongX ? cut.x : cut.y) = edge;
+            out.push_back(cut);
         }
     }
 }
@@ -69,6 +74,10 @@ pixman_image_t* CompositeScratch::coverage(int w, int h, bool cleared) {
 
 void CompositeScratch::addConvex(const CompositePoint* pts, int n, int w, int h) {
     if (!coverageImage_ || n < 3) return;
+    // A vertex at infinity or NaN covers nothing that can be said, and would turn the clipping
+    // below into NaNs.
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return;
     // Clip first: pixman's 16.16 fixed point cannot hold a vertex parked far off the target.
     clipA_.assign(pts, pts + n);
     clipAgainst(clipA_, clipB_, true, 0, 1);
@@ -76,6 +85,11 @@ void CompositeScratch::addConvex(const CompositePoint* pts, int n, int w, int h)
     clipAgainst(clipA_, clipB_, false, 0, 1);
     clipAgainst(clipB_, clipA_, false, h, -1);
     if (clipA_.size() < 3) return;
+    // Cutting an edge between far-apart vertices rounds: pull what lands a hair outside back in.
+    for (CompositePoint& p : clipA_) {
+        p.x = std::clamp(p.x, 0.0, static_cast<double>(w));
+        p.y = std::clamp(p.y, 0.0, static_cast<double>(h));
+    }
     // Fan into triangles, each split into two trapezoids at its middle vertex. (pixman's own
     // triangle entry point does the same split but allocates for it on every call.)
     traps_.clear();

@@ -57,6 +57,43 @@ void Compositor::draw(const DrawList& list, Surface& target, const AffineTransfo
     }
 }
 
+bool Compositor::draw(const DrawList& list, Surface& target, const AffineTransform& designToTarget,
+                      const DamageRegion& only) {
+    if (target.empty() || list.empty() || only.empty()) return true;
+    // pixman cuts every composite onto the target at its clip, after choosing where to sample:
+    // the pixels inside come out as an unclipped draw makes them.
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(only.disjoint().size());
+    for (const CompositeBox& b : only.disjoint()) boxes.push_back({b.x0, b.y0, b.x1, b.y1});
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
+    const bool clipped = pixman_image_set_clip_region32(target.pixmanImage(), &region);
+    pixman_region32_fini(&region);
+    if (!clipped) {
+        log::once(LogLevel::Warn, "compositor: pixman refused a clip region; nothing drawn");
+        return false;
+    }
+    clip_ = &only;
+    draw(list, target, designToTarget);
+    clip_ = nullptr;
+    pixman_image_set_clip_region32(target.pixmanImage(), nullptr);
+    return true;
+}
+
+void Compositor::blendInto(BlendFunc blend, const uint32_t* src, int srcStride, const uint8_t* coverage,
+                           int coverageStride, Surface& target, const CompositeBox& box) {
+    Image& out = target.image();
+    auto part = [&](const CompositeBox& r) {
+        const size_t dx = static_cast<size_t>(r.x0 - box.x0), dy = static_cast<size_t>(r.y0 - box.y0);
+        blendBlock(blend, src + dy * srcStride + dx, srcStride, coverage ? coverage + dy * coverageStride + dx : nullptr,
+                   coverageStride, out.pixels.data() + static_cast<size_t>(r.y0) * out.width + r.x0, out.width,
+                   r.width(), r.height());
+    };
+    if (!clip_) return part(box);
+    for (const CompositeBox& b : clip_->disjoint())
+        if (const CompositeBox r = b.intersect(box); !r.empty()) part(r);
+}
+
 bool Compositor::sample(pixman_op_t op, const CompositePicture::Region& src, const CompositeAffine& toSource,
                         pixman_image_t* mask, pixman_image_t* dst, int dstX, int dstY, const CompositeBox& box) {
     // Work in box-local pixels so that the matrix's translation stays near texture size
@@ -87,10 +124,8 @@ void Compositor::blendGeneric(BlendFunc blend, const CompositePicture::Region& s
     pixman_image_t* colour = scratch_.colour(w, h);
     if (!colour) return;
     if (!sample(PIXMAN_OP_SRC, src, toSource, srcMask, colour, 0, 0, box)) return;
-    Image& out = target.image();
-    blendBlock(blend, scratch_.colourData(), scratch_.colourStride(), useCoverage ? scratch_.coverageData() : nullptr,
-               scratch_.coverageStride(), out.pixels.data() + static_cast<size_t>(box.y0) * out.width + box.x0,
-               out.width, w, h);
+    blendInto(blend, scratch_.colourData(), scratch_.colourStride(), useCoverage ? scratch_.coverageData() : nullptr,
+              scratch_.coverageStride(), target, box);
 }
 
 void Compositor::drawQuad(const DrawQuad& q, Surface& target, const CompositeAffine& toTarget) {
@@ -116,7 +151,7 @@ void Compositor::drawQuad(const DrawQuad& q, Surface& target, const CompositeAff
                                  toPixels.apply({0, rh})};
     const CompositeBox clip = wholeTarget(target);
     CompositeBox box = CompositeBox::covering(corners, 4, clip);
-    if (box.empty()) return;
+    if (box.empty() || outsideClip(box)) return;
 
     CompositeAffine fromPixels;
     if (!toPixels.invert(fromPixels)) return;  // zero scale: nothing to see
@@ -282,6 +317,7 @@ void Compositor::drawTriangleGroup(const Triangle* tris, size_t count, BlendFunc
         box.x1 = std::max(box.x1, tris[k].box.x1);
         box.y1 = std::max(box.y1, tris[k].box.y1);
     }
+    if (outsideClip(box)) return;
     const int w = box.width(), h = box.height();
     pixman_image_t* coverage = scratch_.coverage(w, h);
     if (!coverage) return;

@@ -8,6 +8,7 @@
 #include "engine/render/CompositeBox.h"
 #include "engine/render/CompositePicture.h"
 #include "engine/render/CompositeScratch.h"
+#include "engine/render/DamageRegion.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Surface.h"
 
@@ -25,6 +26,11 @@ public:
 
     // `designToTarget` maps design points (origin bottom-left, y up) to target pixels.
     void draw(const DrawList& list, Surface& target, const AffineTransform& designToTarget);
+    // The same, with only the pixels inside `only` changed: each of them comes out exactly as
+    // the full draw would make it (the samples are taken as for the whole frame and cut at the
+    // region), and items that miss the region are skipped before any work is done for them.
+    // False, nothing drawn, when pixman cannot take the region (out of memory).
+    bool draw(const DrawList& list, Surface& target, const AffineTransform& designToTarget, const DamageRegion& only);
 
     // Exact fit: the design area stretched over w x h pixels, y flipped so that design y up
     // lands on rows counted from the top. A render texture of w x h points uses design (w, h).
@@ -55,7 +61,13 @@ private:
     void blendGeneric(BlendFunc blend, const CompositePicture::Region& src, const CompositeAffine& toSource,
                       pixman_image_t* srcMask, bool useCoverage, const CompositeBox& box, Surface& target);
 
+    // Writes blendBlock's results into the target, cut at the damage region while one is set.
+    void blendInto(BlendFunc blend, const uint32_t* src, int srcStride, const uint8_t* coverage, int coverageStride,
+                   Surface& target, const CompositeBox& box);
+    bool outsideClip(const CompositeBox& box) const { return clip_ && !clip_->intersects(box); }
+
     CompositeScratch scratch_;
+    const DamageRegion* clip_ = nullptr;  // set for the length of a clipped draw
     std::vector<Triangle> group_;
     std::vector<CompositeBox> reach_;  // per band of rows, the columns a band draws in
 };

@@ -35,7 +35,7 @@ void Compositor::drawBand(const DrawTriangles& t, Surface& target, const Composi
         }
         group_.push_back(tri);
     }
-    if (group_.empty()) return;
+    if (group_.empty() || outsideClip(box)) return;
 
     const int w = box.width(), h = box.height();
     pixman_image_t* coverage = scratch_.coverage(w, h, false);
@@ -75,16 +75,14 @@ void Compositor::drawBand(const DrawTriangles& t, Surface& target, const Composi
         fillBandTriangle(local, k.toTexel * fromBlock, k.color, tex.image(), block, scratch_.colourStride(), w, h);
     }
 
-    Image& out = target.image();
     for (int b = 0; b < bands; ++b) {
         const CompositeBox& r = reach_[static_cast<size_t>(b)];
         if (r.x1 <= r.x0) continue;
         const int y = b * kRowsPerCall, rows = std::min(h - y, kRowsPerCall), cols = r.x1 - r.x0;
         if (path == BlendPath::Generic) {
-            blendBlock(t.blend, block + y * blockStride + r.x0, scratch_.colourStride(), mask + y * maskStride + r.x0,
-                       scratch_.coverageStride(),
-                       out.pixels.data() + static_cast<size_t>(box.y0 + y) * out.width + box.x0 + r.x0, out.width,
-                       cols, rows);
+            blendInto(t.blend, block + y * blockStride + r.x0, scratch_.colourStride(), mask + y * maskStride + r.x0,
+                      scratch_.coverageStride(), target,
+                      {box.x0 + r.x0, box.y0 + y, box.x0 + r.x0 + cols, box.y0 + y + rows});
         } else {
             pixman_image_composite32(pixmanOperator(path), colour, coverage, target.pixmanImage(), r.x0, y, r.x0, y,
                                      box.x0 + r.x0, box.y0 + y, cols, rows);

@@ -25,7 +25,8 @@ Image scaledFrame(const Image& frame, int width, int height) {
     if (width == frame.width && height == frame.height) return frame;
     out.width = width;
     out.height = height;
-    out.pixels.assign(static_cast<size_t>(width) * height, 0);
+    // Left unset: the padded source covers every target pixel.
+    out.pixels.resize(static_cast<size_t>(width) * height);
 
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, frame.width, frame.height,
                                                    const_cast<uint32_t*>(frame.pixels.data()), frame.width * 4);

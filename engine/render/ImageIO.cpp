@@ -18,8 +18,8 @@
 namespace eng {
 namespace {
 
-// Pictures beyond this are not game assets; refusing them early keeps a corrupt header from
-// asking for gigabytes.
+// No side beyond this, whatever the pixel count (a long thin strip is still a picture; one a
+// million pixels long is a corrupt header).
 constexpr png_uint_32 kMaxSide = 16384;
 
 // libpng reports errors by calling back and never returning. The callback records the message
@@ -77,14 +77,44 @@ struct WriteGuard {
     ~WriteGuard() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-// Sets up the transforms that turn any input into 8-bit, four-channel pixels laid out so that
-// each one reads as a native-endian 0xAARRGGBB word.
-bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+void premultiplyRow(uint32_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t a = p[i] >> 24;
+        if (a == 255) continue;
+        if (a == 0) {
+            p[i] = 0;
+            continue;
+        }
+        uint32_t r = premultiplyChannel((p[i] >> 16) & 0xff, a);
+        uint32_t g = premultiplyChannel((p[i] >> 8) & 0xff, a);
+        uint32_t b = premultiplyChannel(p[i] & 0xff, a);
+        p[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+struct Header {
+    png_uint_32 width = 0, height = 0;
+    int passes = 1;
+    bool opaque = false;
+};
+
+// Checks the size and sets up the transforms that turn any input into 8-bit, four-channel
+// pixels laid out so that each one reads as a native-endian 0xAARRGGBB word. Nothing the size
+// of the picture is allocated before the size has been accepted here.
+bool readHeader(png_structp png, png_infop info, Header* h) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), ht = png_get_image_height(png, info);
+    if (static_cast<uint64_t>(w) * ht > static_cast<uint64_t>(kMaxPicturePixels)) {
+        char msg[160];
+        std::snprintf(msg, sizeof msg, "%u x %u is more pixels than the game can use (at most %d x %d)",
+                      static_cast<unsigned>(w), static_cast<unsigned>(ht), kMaxPictureSide, kMaxPictureSide);
+        png_error(png, msg);
+    }
     int colorType = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
     bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    h->opaque = !(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns;
 
     if (depth == 16) png_set_scale_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -93,40 +123,34 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (std::endian::native == std::endian::little) {
         png_set_bgr(png);  // bytes B, G, R, A
-        if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+        if (h->opaque) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     } else {
         png_set_swap_alpha(png);  // bytes A, R, G, B
-        if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+        if (h->opaque) png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
     }
-    png_set_interlace_handling(png);
+    h->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    *width = png_get_image_width(png, info);
-    *height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(*width) * 4) png_error(png, "unexpected row layout");
+    h->width = png_get_image_width(png, info);
+    h->height = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(h->width) * 4) png_error(png, "unexpected row layout");
     return true;
 }
 
-bool readRows(png_structp png, png_bytepp rows) {
+// Row by row, each row premultiplied while it is still in the cache. An interlaced picture's
+// rows are complete only in the last pass.
+bool readRows(png_structp png, const Header* h, uint32_t* pixels) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
+    for (int pass = 0; pass < h->passes; ++pass) {
+        const bool last = pass == h->passes - 1;
+        for (png_uint_32 y = 0; y < h->height; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y) * h->width;
+            png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+            if (last && !h->opaque) premultiplyRow(row, h->width);
+        }
+    }
     png_read_end(png, nullptr);
     return true;
-}
-
-void premultiplyInPlace(std::vector<uint32_t>& pixels) {
-    for (uint32_t& p : pixels) {
-        uint32_t a = p >> 24;
-        if (a == 255) continue;
-        if (a == 0) {
-            p = 0;
-            continue;
-        }
-        uint32_t r = premultiplyChannel((p >> 16) & 0xff, a);
-        uint32_t g = premultiplyChannel((p >> 8) & 0xff, a);
-        uint32_t b = premultiplyChannel(p & 0xff, a);
-        p = (a << 24) | (r << 16) | (g << 8) | b;
-    }
 }
 
 void unpremultiplyPixel(uint32_t p, uint8_t* d) {
@@ -165,10 +189,12 @@ bool writeImage(png_structp png, png_infop info, const Image* img, uint8_t* row)
     png_set_IHDR(png, info, static_cast<png_uint_32>(img->width), static_cast<png_uint_32>(img->height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    // SUB alone predicts gradients and flat areas well; zlib level 1 then does most of what
-    // the slow default levels would, at a fraction of the time.
+    // Measured on the game's own frames and pictures (bench/png_bench --explore,
+    // bench/decode_bench): flat areas, outlines and text pack best unfiltered, zlib level 1
+    // finding the long runs itself. Smaller than SUB or UP at level 1, the fastest to write,
+    // and the fastest to read back, since loading then has no row filter to undo.
     png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < img->height; ++y) {
         unpremultiplyRow(img->pixels.data() + static_cast<size_t>(y) * img->width, img->width, row);
@@ -199,30 +225,29 @@ bool tryDecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string& wh
     }
     png_set_read_fn(g.png, &st, readBytes);
     png_set_user_limits(g.png, kMaxSide, kMaxSide);
+    // The chunk checksums already guard every stored byte, the compressed picture included;
+    // the second sum over the unpacked pixels would cost a tenth of the decode for nothing.
+    png_set_option(g.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 
-    png_uint_32 width = 0, height = 0;
-    if (!readHeader(g.png, g.info, &width, &height)) {
+    Header h;
+    if (!readHeader(g.png, g.info, &h)) {
         why = st.message;
         return false;
     }
     Image img;
-    std::vector<png_bytep> rows;
     try {
-        img.pixels.resize(static_cast<size_t>(width) * height);
-        rows.resize(height);
+        // Left unset: every row is written by the decoder.
+        img.pixels.resize(static_cast<size_t>(h.width) * h.height);
     } catch (const std::bad_alloc&) {
         why = "too large to hold in memory";
         return false;
     }
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(img.pixels.data() + static_cast<size_t>(y) * width);
-    if (!readRows(g.png, rows.data())) {
+    if (!readRows(g.png, &h, img.pixels.data())) {
         why = st.message;
         return false;
     }
-    premultiplyInPlace(img.pixels);
-    img.width = static_cast<int>(width);
-    img.height = static_cast<int>(height);
+    img.width = static_cast<int>(h.width);
+    img.height = static_cast<int>(h.height);
     out = std::move(img);
     return true;
 }

@@ -11,8 +11,14 @@ namespace eng {
 //
 // Decoding accepts every PNG colour type and depth (palette, grey, grey+alpha, RGB, RGBA,
 // 1 to 16 bits, transparency chunks, interlacing). Bad data gives false and a log line naming
-// the source; `out` is then left empty. Writing un-premultiplies to 8-bit RGBA with zlib
-// level 1 and only the SUB filter: several times faster than libpng's defaults, still lossless.
+// the source; `out` is then left empty. A picture of more than kMaxPicturePixels is refused
+// from its header, before any memory is reserved for its pixels. Writing un-premultiplies to 8-bit RGBA, unfiltered, with zlib
+// level 1: a quarter of libpng's default time or less, files a little larger, still lossless;
+// the stand-in pack is written the same way, which also makes it the fastest to load.
+
+// The largest picture the game can use: a 2048 x 1536 screen's frame and then some.
+constexpr int kMaxPictureSide = 4096;
+constexpr int64_t kMaxPicturePixels = int64_t(kMaxPictureSide) * kMaxPictureSide;
 
 // One channel premultiplied the way decoding does it.
 inline uint32_t premultiplyChannel(uint32_t c, uint32_t a) { return (c * a + 127) / 255; }

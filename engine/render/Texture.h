@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -9,12 +11,37 @@
 
 namespace eng {
 
+// An allocator whose resize() leaves new elements unset instead of zeroing them: a decoded
+// picture or a scaled frame is written whole right after, and zeroing megabytes first would
+// cost as much again as a fast decode. assign() and the filling constructors still fill.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using PixelBuffer = std::vector<uint32_t, UninitAllocator<uint32_t>>;
+
 // Pixels of a picture: premultiplied ARGB32 in native byte order (pixman's a8r8g8b8),
-// rows top to bottom, stride = width.
+// rows top to bottom, stride = width. resize() leaves new pixels unset (see UninitAllocator).
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    PixelBuffer pixels;
 
     bool empty() const { return width <= 0 || height <= 0; }
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }

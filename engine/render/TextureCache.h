@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <list>
 #include <string>
 #include <unordered_map>
 
@@ -12,10 +15,18 @@ class FileUtils;
 // Shares one Texture per picture name. Entries hold a reference, so a texture lives while
 // the cache or any sprite holds it.
 //
-// Emptying the cache (removeAll) forgets every entry without touching live sprites; the next
-// load of a name reads the file again, which is how pictures saved at run time come back new.
+// Emptying the cache (removeUnused, removeAll) forgets entries without touching live sprites.
+// Pictures read from files are not thrown away at once, though: the most recently used ones,
+// up to a budget of decoded bytes, are kept aside, so that going back to a scene does not
+// decode its pictures again. A kept picture is used only while its file is the very same
+// (device, inode, size and modification time), so a picture saved at run time always comes
+// back new after removeAll.
 class TextureCache {
 public:
+    // Decoded bytes kept aside for pictures nothing shows: the title screen's and the level
+    // map's pictures with room to spare, a fraction of what a level has live.
+    static constexpr size_t kDefaultKeptBytes = size_t(64) << 20;
+
     explicit TextureCache(FileUtils& files) : files_(files) {}
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -34,9 +45,45 @@ public:
     void removeAll();
     size_t size() const { return textures_.size(); }
 
+    // Pictures kept aside and their decoded bytes; a budget of 0 keeps none.
+    void setKeptBudget(size_t bytes);
+    size_t keptCount() const { return kept_.size(); }
+    size_t keptBytes() const { return keptBytes_; }
+    // Pictures decoded from files since the cache was made (kept ones reused are not counted).
+    uint64_t decodeCount() const { return decodes_; }
+
+    // What identifies one version of a file; invalid when the file cannot be examined.
+    struct FileStamp {
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedNs = 0;
+        bool valid = false;
+        bool operator==(const FileStamp&) const = default;
+    };
+
 private:
+    struct Entry {
+        RefPtr<Texture> texture;
+        std::string path;  // empty for textures made at run time
+        FileStamp stamp;
+    };
+    struct Kept {
+        std::string name;
+        Entry entry;
+    };
+
+    // Moves a picture read from a file into the kept ones (others are dropped).
+    void keep(const std::string& name, Entry entry);
+    void trimKept();
+    static size_t bytesOf(const Texture& t);
+
     FileUtils& files_;
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_map<std::string, Entry> textures_;
+    // Most recently kept first.
+    std::list<Kept> kept_;
+    std::unordered_map<std::string, std::list<Kept>::iterator> keptByName_;
+    size_t keptBytes_ = 0;
+    size_t keptBudget_ = kDefaultKeptBytes;
+    uint64_t decodes_ = 0;
 };
 
 }  // namespace eng

@@ -3,6 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include "engine/base/Log.h"
 #include "engine/skeleton/AttachmentTimeline.h"
 #include "engine/skeleton/BoneTimeline.h"
@@ -14,10 +18,19 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A JSON number as a float. A non-number throws, and so does a number past the float range
+// (converting it would be undefined); the reader's boundary reports either.
+float toFloat(const Json& v) {
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        throw std::out_of_range("the number " + v.dump() + " is past the float range");
+    return static_cast<float>(d);
+}
+
 float number(const Json& obj, const char* key, float fallback) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return fallback;
-    return it->get<float>();  // a non-number throws; the reader's boundary reports it
+    return toFloat(*it);
 }
 
 std::string text(const Json& obj, const char* key) {
@@ -326,11 +339,11 @@ Curve SkeletonJson::readCurve(const Json& key) {
         return Curve::linear();
     }
     if (it->is_number()) {
-        return Curve::bezier(it->get<float>(), number(key, "c2", 0), number(key, "c3", 1), number(key, "c4", 1));
+        return Curve::bezier(toFloat(*it), number(key, "c2", 0), number(key, "c3", 1), number(key, "c4", 1));
     }
     if (it->is_array() && it->size() == 4) {
         const Json& c = *it;
-        return Curve::bezier(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>());
+        return Curve::bezier(toFloat(c[0]), toFloat(c[1]), toFloat(c[2]), toFloat(c[3]));
     }
     warnOnce("curves other than linear, stepped or one normalised bezier are not supported; keys ease linearly");
     return Curve::linear();

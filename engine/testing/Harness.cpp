@@ -162,7 +162,10 @@ Layer* Harness::runPlainScene() {
     return layer.get();
 }
 
-void Harness::frame() { Director::get().mainLoop(static_cast<float>(kFrame)); }
+void Harness::frame() {
+    Director::get().mainLoop(static_cast<float>(kFrame));
+    if (options_.afterFrame) options_.afterFrame();
+}
 
 long Harness::framesFor(double seconds) {
     // Compared before converting: a time past the long range has no frame count to round to.

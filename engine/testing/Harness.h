@@ -42,6 +42,8 @@ struct HarnessOptions {
     // Settings to preset before launch, as (key, literal) with literals as in scenario files.
     std::vector<std::pair<std::string, std::string>> store;
     GameHooks hooks;
+    // Called after every frame the harness runs, for a test that watches each frame drawn.
+    std::function<void()> afterFrame;
 };
 
 // Boots the game headless on a manual clock: every frame is exactly 1/60 s and nothing sleeps.

@@ -134,8 +134,16 @@ bool readPoint(const std::vector<std::string>& w, size_t& i, PointArg& out) {
 class Run {
 public:
     Run(const HarnessOptions& base, std::string file, std::vector<std::string>& msgs, std::string shotDir,
-        long frameLimit)
-        : options_(base), file_(std::move(file)), msgs_(msgs), shotDir_(std::move(shotDir)), frameLimit_(frameLimit) {}
+        long frameLimit, double& playedSeconds)
+        : options_(base),
+          file_(std::move(file)),
+          msgs_(msgs),
+          shotDir_(std::move(shotDir)),
+          playedSeconds_(playedSeconds),
+          frameLimit_(frameLimit) {}
+    ~Run() {
+        if (harness_ && Director::exists()) playedSeconds_ += harness_->time();
+    }
 
     bool line(int n, const std::string& text);
     bool failed() const { return failed_; }
@@ -185,6 +193,7 @@ private:
     std::string file_;
     std::vector<std::string>& msgs_;
     std::string shotDir_;
+    double& playedSeconds_;
     std::unique_ptr<Harness> harness_;
     size_t soundCursor_ = 0;
     size_t hostCursor_ = 0;
@@ -246,6 +255,7 @@ bool Run::line(int n, const std::string& text) {
     if (cmd == "restart" && w.size() == 1) {
         soundCursor_ = hostCursor_ = 0;
         finger_ = {};
+        playedSeconds_ += h.time();
         if (!h.restart()) return fail(n, "restart failed");
         return true;
     }
@@ -483,7 +493,7 @@ bool Run::expect(int n, const std::vector<std::string>& w) {
 int ScenarioRunner::runText(const std::string& text, const std::string& name) {
     // The list is process state: what an earlier run (or test) left in it is not this run's.
     log::clearMissingAssets();
-    Run run(base_, name, messages_, shotDir_, frameLimit_);
+    Run run(base_, name, messages_, shotDir_, frameLimit_, playedSeconds_);
     std::istringstream in(text);
     std::string l;
     int n = 0;

@@ -19,6 +19,9 @@ public:
     const std::vector<std::string>& messages() const { return messages_; }
     // Shots are written relative to this directory when their name is relative.
     void setShotDir(std::string dir) { shotDir_ = std::move(dir); }
+    // Game seconds played by every run so far, restarts included: with the wall time it took,
+    // how much faster than real time the scenarios play.
+    double playedSeconds() const { return playedSeconds_; }
     // The most frames one run may play; the line that would play more fails instead. Without
     // a limit only each line's own time is bounded (kLongestLine).
     void setFrameLimit(long frames) { frameLimit_ = frames; }
@@ -32,6 +35,7 @@ private:
     std::vector<std::string> messages_;
     std::string shotDir_;
     long frameLimit_ = 0;
+    double playedSeconds_ = 0;
 };
 
 // Splits a scenario line into words; "quoted text" is one word, quotes kept.

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/DamageTracker.h"
 #include "engine/render/FrameScale.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Surface.h"
@@ -141,8 +142,10 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
         eng::log::error("window: the game did not launch");
         return 1;
     }
-    // The game set its design size at launch; every frame is composed at it.
+    // The game set its design size at launch; every frame is composed at it. The frame keeps
+    // what it showed, so each new one is drawn and uploaded only where it changed.
     eng::Surface frame(eng::Director::get().framePixelsWide(), eng::Director::get().framePixelsHigh());
+    eng::DamageTracker damage;
     DesktopWindow window;
     if (!window.open(w, h, frame.width(), frame.height(), bridge.title())) return 1;
     const WindowFit opened = window.fit();
@@ -181,16 +184,28 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
                 mapper.releaseAll();
                 stepper.push(HostCommand::of(HostCommand::Kind::Background));
                 break;
-            case WindowAction::Foreground: stepper.push(HostCommand::of(HostCommand::Kind::Foreground)); break;
+            case WindowAction::Foreground:
+                stepper.push(HostCommand::of(HostCommand::Kind::Foreground));
+                window.showAgain();
+                break;
             case WindowAction::BannerShown: stepper.push(HostCommand::inbound("ScaleMyView", "89")); break;
             case WindowAction::BannerHidden: stepper.push(HostCommand::inbound("ScaleMyView", "99")); break;
             case WindowAction::CtrlDown: mapper.ctrlDown(); break;
             case WindowAction::CtrlUp: mapper.ctrlUp(); break;
-            case WindowAction::ToggleFullscreen: window.toggleFullscreen(); break;
+            case WindowAction::ToggleFullscreen:
+                window.toggleFullscreen();
+                window.showAgain();
+                break;
             // Taken once this loop's frame is composed, so that it is the frame the key saw.
             case WindowAction::Screenshot: screenshotAsked = true; break;
             }
             routePointer(e, window.fit(), mapper);
+            // The window's pixels may be gone or its picture moved: show the frame again even if
+            // it did not change.
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
+                window.showAgain();
         }
 
         const uint64_t now = SDL_GetPerformanceCounter();
@@ -200,8 +215,17 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
         // The back key at the game's root: a phone closes the app there, the desktop its window.
         if (bridge.leaveRequests() > 0) running = false;
 
-        eng::Director::get().drawFrame(frame);
-        window.present(frame);
+        // In the background nothing is drawn at all; the frame and the window keep what they
+        // showed, and coming back shows it again.
+        bool presented = false;
+        if (!windowState.backgrounded && cl.fullRedraw) {
+            eng::Director::get().drawFrame(frame);
+            window.present(frame);
+            presented = true;
+        } else if (!windowState.backgrounded) {
+            eng::Director::get().drawFrame(frame, damage);
+            presented = window.present(frame, damage.damage());
+        }
         if (!titled || titled->first != bridge.state() || titled->second != windowState.banner) {
             titled.emplace(bridge.state(), windowState.banner);
             window.setTitle(bridge.title() + (windowState.banner ? " | banner" : ""));
@@ -220,8 +244,9 @@ int runDesktop(const CommandLine& cl, eng::GameHooks hooks) {
             // At the launch size, as the other shots: the game's picture without the bars.
             screenshot::save(eng::scaledFrame(frame.image(), w, h), shotFolder, noShotFolder, std::time(nullptr));
         }
-        // Without vsync, wait out the rest of the frame instead of spinning.
-        if (!window.vsync()) {
+        // Without a present that waits for the display (no vsync, nothing changed, in the
+        // background), wait out the rest of the frame instead of spinning.
+        if (!window.vsync() || !presented) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             if (spent < FrameStepper::kStep) SDL_Delay(static_cast<uint32_t>((FrameStepper::kStep - spent) * 1000));
         }

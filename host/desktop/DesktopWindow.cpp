@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/DamageRegion.h"
 #include "engine/render/Surface.h"
 #include "engine/render/Texture.h"
 
@@ -56,20 +57,46 @@ bool DesktopWindow::open(int width, int height, int frameWidth, int frameHeight,
     return true;
 }
 
-void DesktopWindow::present(const eng::Surface& frame) {
-    if (!texture_) return;
+bool DesktopWindow::fits(const eng::Surface& frame) const {
+    if (!texture_) return false;
     if (frame.width() != frameWidth_ || frame.height() != frameHeight_) {
         eng::log::once(eng::LogLevel::Error, "window: a frame of " + std::to_string(frame.width()) + " x " +
                                                  std::to_string(frame.height()) + " is not the " +
                                                  std::to_string(frameWidth_) + " x " + std::to_string(frameHeight_) +
                                                  " the window shows; not shown");
-        return;
+        return false;
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.image().pixels.data(), frameWidth_ * 4);
+    return true;
+}
+
+void DesktopWindow::show() {
+    showAgain_ = false;
     const SDL_Rect to = pictureRect(fit());
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     SDL_RenderPresent(renderer_);
+}
+
+void DesktopWindow::present(const eng::Surface& frame) {
+    if (!fits(frame)) return;
+    SDL_UpdateTexture(texture_, nullptr, frame.image().pixels.data(), frameWidth_ * 4);
+    show();
+}
+
+bool DesktopWindow::present(const eng::Surface& frame, const eng::DamageRegion& changed) {
+    if (!fits(frame)) return false;
+    const uint32_t* pixels = frame.image().pixels.data();
+    for (const eng::CompositeBox& b : changed.boxes()) {
+        const eng::CompositeBox in = b.intersect({0, 0, frameWidth_, frameHeight_});
+        if (in.empty()) continue;
+        const SDL_Rect r{in.x0, in.y0, in.width(), in.height()};
+        SDL_UpdateTexture(texture_, &r, pixels + static_cast<size_t>(in.y0) * frameWidth_ + in.x0, frameWidth_ * 4);
+    }
+    // The window still shows the last frame presented; presenting it again would only wait
+    // for the display.
+    if (changed.empty() && !showAgain_) return false;
+    show();
+    return true;
 }
 
 eng::Image DesktopWindow::readBack() const {

@@ -9,6 +9,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace eng {
+class DamageRegion;
 class Surface;
 struct Image;
 }
@@ -34,6 +35,13 @@ public:
     // Shows a frame of the frame size, stretched over the picture's place; its pixels are
     // premultiplied ARGB on opaque black. A frame of another size is refused with a log line.
     void present(const eng::Surface& frame);
+    // The same when only `changed` differs from the frame last given: just those boxes are
+    // uploaded (the texture keeps the rest). With nothing changed nothing is uploaded or
+    // presented, unless the window must be shown again (see showAgain). True when it presented.
+    bool present(const eng::Surface& frame, const eng::DamageRegion& changed);
+    // What the window shows was lost or must be drawn again (it was exposed, resized or
+    // restored): the next present shows the frame even when nothing in it changed.
+    void showAgain() { showAgain_ = true; }
     // What the last present put in the window (bars included, in drawable pixels), as
     // premultiplied ARGB rows top to bottom; empty when the renderer cannot read back.
     eng::Image readBack() const;
@@ -48,6 +56,9 @@ public:
     SDL_Window* handle() const { return window_; }
 
 private:
+    bool fits(const eng::Surface& frame) const;
+    void show();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -55,6 +66,7 @@ private:
     int frameWidth_ = 0, frameHeight_ = 0;   // the texture's
     int windowedWidth_ = 0, windowedHeight_ = 0;  // before going full screen
     bool vsync_ = false;
+    bool showAgain_ = false;
     std::string title_;
 };
 

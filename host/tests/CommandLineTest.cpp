@@ -16,7 +16,8 @@ using pwhost::CommandLine;
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto c = CommandLine::parse({"--window", "1136x640", "--language", "pt_BR", "--seed", "42", "--assets", "/a",
-                                 "--data", "/d", "--record", "s.scn", "--shot-at", "2.5", "f.png", "--verbose"},
+                                 "--data", "/d", "--record", "s.scn", "--shot-at", "2.5", "f.png", "--verbose",
+                                 "--full-redraw"},
                                 error);
     ASSERT_TRUE(c) << error;
     EXPECT_FALSE(c->headless);
@@ -31,10 +32,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(c->shotAt.value_or(-1), 2.5);
     EXPECT_EQ(c->shotFile, "f.png");
     EXPECT_TRUE(c->verbose);
+    EXPECT_TRUE(c->fullRedraw);
 
     auto h = CommandLine::parse({"--headless", "--script", "x.scn", "--shots", "out"}, error);
     ASSERT_TRUE(h) << error;
     EXPECT_TRUE(h->headless);
+    EXPECT_FALSE(h->fullRedraw);
     EXPECT_EQ(h->script, "x.scn");
     EXPECT_EQ(h->shotsDir, "out");
     EXPECT_FALSE(h->window);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/render/DamageRegion.h"
 #include "engine/render/Surface.h"
 #include "engine/render/Texture.h"
 #include "host/desktop/DesktopWindow.h"
@@ -156,4 +157,35 @@ TEST_F(DesktopWindowTest, FullScreenKeepsTheBarsAndLeavingItGivesTheWindowItsSiz
     EXPECT_EQ(h, 700);
     window.present(frame);
     EXPECT_EQ(window.readBack().width, 900);
+}
+
+TEST_F(DesktopWindowTest, OnlyTheChangedBoxesAreUploadedAndNothingChangedPresentsNothing) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1024, 768, 1024, 768, "test"));
+    eng::Surface frame(1024, 768);
+    paintHalves(frame);
+    window.present(frame);
+
+    // The whole frame turns green, but only one box is said to have changed: only it is sent,
+    // so the window shows green there and the old halves everywhere else.
+    frame.clear({0, 255, 0, 255});
+    eng::DamageRegion changed;
+    changed.add({100, 100, 200, 160});
+    changed.add({800, 600, 900, 700});
+    EXPECT_TRUE(window.present(frame, changed));
+    eng::Image shown = window.readBack();
+    ASSERT_EQ(shown.width, 1024);
+    EXPECT_EQ(shown.at(150, 130) | 0xFF000000u, 0xFF00FF00u);
+    EXPECT_EQ(shown.at(850, 650) | 0xFF000000u, 0xFF00FF00u);
+    EXPECT_EQ(shown.at(10, 10) | 0xFF000000u, kRed);
+    EXPECT_EQ(shown.at(150, 170) | 0xFF000000u, kRed);
+    EXPECT_EQ(shown.at(1000, 700) | 0xFF000000u, kBlue);
+
+    // Nothing changed: nothing presented, unless the window asks to be shown again.
+    EXPECT_FALSE(window.present(frame, eng::DamageRegion{}));
+    window.showAgain();
+    EXPECT_TRUE(window.present(frame, eng::DamageRegion{}));
+    EXPECT_FALSE(window.present(frame, eng::DamageRegion{}));
+    shown = window.readBack();
+    EXPECT_EQ(shown.at(10, 10) | 0xFF000000u, kRed);
 }

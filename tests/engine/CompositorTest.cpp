@@ -540,3 +540,39 @@ TEST(BlendPathTest, ReferenceFormulaAgreesWithTheOperators) {
 }
 
 }  // namespace
+
+// Pictures sized like a particle with a size variance of 1e32: cutting their edges at the
+// target rounds by more than the target is wide, and what is left must still be inside it.
+TEST_F(CompositorTest, AstronomicallyLargePicturesStillCoverTheTargetExactly) {
+    auto tex = solidTexture(2, 2, argb(255, 0, 200, 0));
+    const AffineTransform transforms[] = {
+        AffineTransform::translation(8, 8) * AffineTransform::rotationCW(0.7f) * AffineTransform::scaling(3e31f, 3e31f) *
+            AffineTransform::translation(-1, -1),
+        AffineTransform::translation(8, 8) * AffineTransform::rotationCW(-2.1f) * AffineTransform::scaling(1e30f, 2e31f) *
+            AffineTransform::translation(-1, -1),
+        AffineTransform::translation(8, 8) * AffineTransform::rotationCW(0.3f) * AffineTransform::scaling(1e36f, 1e36f) *
+            AffineTransform::translation(-1, -1),
+    };
+    // Both ways a turned quad is drawn: sampled through its outline (the usual blends) and
+    // through a coverage mask (a blend only the generic formula does, as a glitter file asks).
+    const BlendFunc blends[] = {BlendFunc::premultiplied(), {BlendFactor::SrcAlpha, BlendFactor::Zero}};
+    for (const BlendFunc& blend : blends) {
+        for (const AffineTransform& t : transforms) {
+            SCOPED_TRACE(testing::Message() << "blend " << int(blend.dst) << ", transform a " << t.a);
+            target.clear({0, 0, 0, 0});
+            DrawQuad q = quadAt(tex.get(), 0, 0);
+            q.transform = t;
+            q.blend = blend;
+            draw(q);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) ASSERT_EQ(at(x, y), argb(255, 0, 200, 0)) << x << "," << y;
+        }
+    }
+    // Corners at infinity say nothing drawable: skipped.
+    target.clear({0, 0, 0, 0});
+    DrawQuad inf = quadAt(tex.get(), 0, 0);
+    inf.transform = AffineTransform::translation(8, 8) * AffineTransform::rotationCW(0.7f) *
+                    AffineTransform::scaling(3e38f, 3e38f) * AffineTransform::scaling(1e3f, 1e3f);
+    draw(inf);
+    EXPECT_TRUE(untouched(target, 0));
+}

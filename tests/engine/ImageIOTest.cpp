@@ -98,7 +98,7 @@ Image makeImage(int w, int h, std::vector<uint32_t> px) {
     Image img;
     img.width = w;
     img.height = h;
-    img.pixels = std::move(px);
+    img.pixels.assign(px.begin(), px.end());
     return img;
 }
 
