@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/DamageTracker.h"
 #include "engine/render/Surface.h"
 #include "host/desktop/FrameStepper.h"
 #include "host/desktop/GameSession.h"
@@ -27,7 +28,7 @@ struct WebOptions {
 };
 
 // The game in a browser page: one session on the director, fixed frames taken out of the
-// real elapsed time on each animation frame, the composed frame put on the page's canvas, the
+// real elapsed time on each animation frame, the composed frame's changed parts put on the page's canvas, the
 // page's pointer, key and visibility events turned into host commands, the settings store
 // kept in the browser's storage.
 class WebRun {
@@ -74,7 +75,11 @@ private:
     std::unique_ptr<FrameStepper> stepper_;
     std::unique_ptr<PointerMapper> mapper_;
     std::unique_ptr<eng::Surface> frame_;
+    // The canvas keeps what it was given: each frame only the pixels that changed are drawn
+    // and sent to it.
+    eng::DamageTracker damage_;
     std::vector<uint8_t> rgba_;
+    std::vector<int32_t> boxes_;
     StepBudget budget_{FrameStepper::kStep};
     double lastMs_ = -1;
     bool hidden_ = false;

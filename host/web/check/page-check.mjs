@@ -213,9 +213,16 @@ async function walkCheck(page, base) {
   await page.until("document.readyState === 'complete'", "the page's first load");
   await page.eval("localStorage.clear(), true");
   await loadPage(page, base, query, "globalThis.pwPage && pwPage.ready()", "the game's start");
+  const lastWait = {};
   for (const s of walk.steps) {
     const where = `${basename(args.walk)}:${s.line}`;
-    if (s.kind === "wait") await page.eval(`pwPage.step(${s.frames}), true`);
+    // Frame by frame, each drawn, as the page does on its own clock.
+    if (s.kind === "wait") {
+      lastWait.before = await page.eval("({...pwPage.presented})");
+      await page.eval(`(() => { for (let i = 0; i < ${s.frames}; ++i) pwPage.step(1); return true; })()`);
+      lastWait.after = await page.eval("({...pwPage.presented})");
+      lastWait.frames = s.frames;
+    }
     if (s.kind === "tap") {
       const [x, y] = await page.pagePoint(s.x, s.y);
       await page.mouse("mouseMoved", x, y);
@@ -240,6 +247,12 @@ async function walkCheck(page, base) {
              r.sizes ? `sizes ${r.sizes.join(" ")}` : ok ? "" : `${r.differing} of ${r.pixels} pixels differ, by up to ${r.maxDelta}`);
     }
   }
+  // Only the parts that move reach the canvas (while the shots show the whole frame).
+  const {before, after, frames} = lastWait;
+  const pixels = after.pixels - before.pixels, full = frames * 1024 * 768;
+  report("only the changed parts of a frame reach the canvas", pixels > 0 && pixels < full / 2,
+         `over the walk's last ${frames} frames: ${after.frames - before.frames} drawn with changes, ` +
+         `${after.boxes - before.boxes} boxes, ${(100 * pixels / full).toFixed(1)} % of the pixels of whole frames`);
   return query;
 }
 

@@ -105,11 +105,23 @@
       windowH = wh;
       fit();
     },
-    present(pixels, w, h) {
+    // Only the boxes that changed are copied and put on the canvas, which keeps the rest.
+    present(pixels, w, h, boxes) {
       if (!image || image.width !== w || image.height !== h) return;
-      image.data.set(pixels);
-      context.putImageData(image, 0, 0);
+      for (let i = 0; i + 3 < boxes.length; i += 4) {
+        const x0 = boxes[i], y0 = boxes[i + 1], x1 = boxes[i + 2], y1 = boxes[i + 3];
+        for (let y = y0; y < y1; ++y) {
+          const from = (y * w + x0) * 4;
+          image.data.set(pixels.subarray(from, from + (x1 - x0) * 4), from);
+        }
+        context.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        this.presented.pixels += (x1 - x0) * (y1 - y0);
+      }
+      this.presented.frames++;
+      this.presented.boxes += boxes.length / 4;
     },
+    // What reached the canvas: frames with any change, their boxes and pixels (for checks).
+    presented: {frames: 0, boxes: 0, pixels: 0},
     started(address) {
       run = address;
       loading.style.display = "none";
