@@ -5,10 +5,14 @@
 // machine's noise cancels; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/Alternate.h"
 #include "bench/support/BenchSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -22,6 +26,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "tests/game/RealScenes.h"
 
 using namespace eng;
 
@@ -215,6 +220,165 @@ void BM_Frame_Pixman(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_Pixman)->Unit(benchmark::kMicrosecond);
 
+// Real scenes of the built pack, skeletons included: one frame through the engine (update,
+// visit, clear and compositor) against the same frame's draw list, quads and triangles, as
+// bare pixman calls over a cleared target.
+constexpr realscenes::Which kScenes[] = {realscenes::Which::Title, realscenes::Which::HospitalRoom,
+                                         realscenes::Which::Dressup};
+
+struct RealSceneFixture {
+    Harness harness{realscenes::options(PW_ASSETS)};
+    Surface target{kW, kH};
+    DrawList list;
+    AffineTransform window = Compositor::designToPixels(Size(kW, kH), kW, kH);
+    bool ok = false;
+
+    explicit RealSceneFixture(realscenes::Which which) { ok = realscenes::bringOn(harness, which); }
+
+    void frame() {
+        Director& d = Director::get();
+        d.mainLoop(float(Harness::kFrame));
+        d.drawFrame(target);
+    }
+    // The draw list of the scene as it stands.
+    void capture() {
+        list.clear();
+        Director::get().drawScene(list);
+    }
+};
+
+void BM_Scene_Engine(benchmark::State& state) {
+    RealSceneFixture f(kScenes[state.range(0)]);
+    if (!f.ok) return state.SkipWithError("the scene did not build");
+    for (auto _ : state) {
+        f.frame();
+        benchmark::DoNotOptimize(f.target.image().pixels.data());
+    }
+    f.capture();
+    state.counters["commands"] = double(f.list.commands().size());
+}
+BENCHMARK(BM_Scene_Engine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the compositor's fast paths off: what they save.
+void BM_Scene_General(benchmark::State& state) {
+    RealSceneFixture f(kScenes[state.range(0)]);
+    if (!f.ok) return state.SkipWithError("the scene did not build");
+    Director::get().compositor().setFastPaths(false);
+    for (auto _ : state) {
+        f.frame();
+        benchmark::DoNotOptimize(f.target.image().pixels.data());
+    }
+    Director::get().compositor().setFastPaths(true);
+}
+BENCHMARK(BM_Scene_General)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The compositor alone on the captured list, for comparison.
+void BM_Scene_Composite(benchmark::State& state) {
+    RealSceneFixture f(kScenes[state.range(0)]);
+    if (!f.ok) return state.SkipWithError("the scene did not build");
+    f.capture();
+    Compositor& c = Director::get().compositor();
+    for (auto _ : state) {
+        f.target.clear({0, 0, 0, 255});
+        c.draw(f.list, f.target, f.window);
+        benchmark::DoNotOptimize(f.target.image().pixels.data());
+    }
+}
+BENCHMARK(BM_Scene_Composite)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_Scene_Pixman(benchmark::State& state) {
+    RealSceneFixture f(kScenes[state.range(0)]);
+    if (!f.ok) return state.SkipWithError("the scene did not build");
+    f.capture();
+    bench::PixmanBaseline baseline(f.list, f.window, kW, kH);
+    for (auto _ : state) {
+        f.target.clear({0, 0, 0, 255});
+        baseline.run(f.target.pixmanImage());
+        benchmark::DoNotOptimize(f.target.image().pixels.data());
+    }
+    state.counters["calls"] = double(baseline.calls());
+}
+BENCHMARK(BM_Scene_Pixman)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Each real scene's frame, as the engine draws it and as the baseline does, into DIR.
+bool writeSceneShots(const std::string& dir) {
+    bool ok = true;
+    for (realscenes::Which w : kScenes) {
+        RealSceneFixture f(w);
+        if (!f.ok) return false;
+        f.frame();
+        ok = savePng(f.target.image(), dir + "/" + realscenes::nameOf(w) + "_engine.png") && ok;
+        f.capture();
+        bench::PixmanBaseline baseline(f.list, f.window, kW, kH);
+        f.target.clear({0, 0, 0, 255});
+        baseline.run(f.target.pixmanImage());
+        ok = savePng(f.target.image(), dir + "/" + realscenes::nameOf(w) + "_pixman.png") && ok;
+    }
+    return ok;
+}
+
+// Microseconds per call of `draw`, over 50 calls.
+template <class F>
+double perCall(F draw) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 50; ++i) draw();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 50;
+}
+
+int profileScene(int which) {
+    RealSceneFixture f(kScenes[which]);
+    if (!f.ok) return 1;
+    f.capture();
+    Compositor& c = Director::get().compositor();
+    std::printf("kind picture                                  general     fast   pixman\n");
+    for (const DrawCommand& cmd : f.list.commands()) {
+        DrawList one;
+        if (cmd.kind == DrawCommand::Kind::Quad)
+            one.addQuad(cmd.quad);
+        else
+            one.addTriangles(cmd.triangles);
+        c.setFastPaths(false);
+        const double general = perCall([&] { c.draw(one, f.target, f.window); });
+        c.setFastPaths(true);
+        const double fast = perCall([&] { c.draw(one, f.target, f.window); });
+        bench::PixmanBaseline baseline(one, f.window, kW, kH);
+        const double pixman = perCall([&] { baseline.run(f.target.pixmanImage()); });
+        const bool quad = cmd.kind == DrawCommand::Kind::Quad;
+        const Texture* tex = quad ? cmd.quad.texture : cmd.triangles.texture;
+        const std::string name = tex ? tex->name().substr(tex->name().rfind('/') + 1) : "-";
+        std::printf("%-4s %-40s %8.1f %8.1f %8.1f\n", quad ? "quad" : "tris", name.c_str(), general, fast, pixman);
+    }
+    return 0;
+}
+
+// The real scenes in strict alternation, run by run: for each scene one frame through the
+// engine, the same with the fast paths off, and the captured draw list through bare pixman.
+int alternateScenes(int rounds) {
+    std::vector<std::pair<std::string, double>> goals;
+    for (realscenes::Which which : kScenes) {
+        RealSceneFixture f(which);
+        if (!f.ok) return 1;
+        f.capture();
+        bench::PixmanBaseline baseline(f.list, f.window, kW, kH);
+        Surface bare(kW, kH);
+        Compositor& c = Director::get().compositor();
+        const std::string n = realscenes::nameOf(which);
+        std::vector<bench::Job> jobs;
+        jobs.push_back({"engine " + n, [&] { f.frame(); }, {}, [&] { c.setFastPaths(true); }});
+        jobs.push_back({"no fast paths " + n, [&] { f.frame(); }, {}, [&] { c.setFastPaths(false); }});
+        jobs.push_back({"pixman " + n, [&] {
+                            bare.clear({0, 0, 0, 255});
+                            baseline.run(bare.pixmanImage());
+                        }});
+        bench::alternate(jobs, rounds);
+        c.setFastPaths(true);
+        bench::printJobs(jobs);
+        bench::printJobRatio(jobs, ("scene " + n).c_str(), "engine " + n, "pixman " + n, 1.25);
+        bench::printJobRatio(jobs, ("scene " + n + ", no fast paths").c_str(), "no fast paths " + n, "pixman " + n, 0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,6 +389,13 @@ int main(int argc, char** argv) {
         f.frame();
         return savePng(f.target.image(), argv[2]) ? 0 : 1;
     }
+    // `--profile N`: each command of real scene N (0 title, 1 Hospital room, 2 dress-up)
+    // drawn alone through the general paths, the fast paths and bare pixman, in microseconds.
+    if (argc == 3 && std::string(argv[1]) == "--profile") return profileScene(std::atoi(argv[2]) % 3);
+    // `--scenes [--rounds N]`: the real scenes alone, subject and baseline alternating run by run.
+    if (argc >= 2 && std::string(argv[1]) == "--scenes") return alternateScenes(bench::roundsArg(argc, argv, 100));
+    // `--scene-shots DIR`: the real scenes' frames, the engine's and the baseline's.
+    if (argc == 3 && std::string(argv[1]) == "--scene-shots") return writeSceneShots(argv[2]) ? 0 : 1;
     // Subject and baseline alternate: repetitions of all the benchmarks are interleaved, so a
     // slow spell of the machine hits every size alike. Given on the command line, the flag wins.
     std::vector<char*> args(argv, argv + argc);
@@ -236,6 +407,12 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::printRatio(reporter, "frame (update + draw)", "BM_Frame_Engine", "BM_Frame_Pixman");
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "/" + std::to_string(i), what = std::string("scene ") + realscenes::nameOf(kScenes[i]);
+        bench::printRatio(reporter, what.c_str(), "BM_Scene_Engine" + n, "BM_Scene_Pixman" + n);
+        bench::printRatio(reporter, (what + ", compositor").c_str(), "BM_Scene_Composite" + n, "BM_Scene_Pixman" + n, 0);
+        bench::printRatio(reporter, (what + ", no fast paths").c_str(), "BM_Scene_General" + n, "BM_Scene_Pixman" + n, 0);
+    }
     bench::printRatio(reporter, "frame, 1136 x 640 window", "BM_Frame_Window/1136/640", "BM_Frame_Window/1024/768", 1.1);
     bench::printRatio(reporter, "frame, 2048 x 1536 window", "BM_Frame_Window/2048/1536", "BM_Frame_Window/1024/768",
                       1.1);

@@ -44,6 +44,7 @@ const char* CommandLine::usage() {
            "       pemblewick --headless --script FILE [OPTION]...   play a scenario file headless\n"
            "       pemblewick --tour DIR                             screenshots of the whole game\n"
            "       pemblewick --check-assets DIR                     list what the pack in DIR lacks\n"
+           "       pemblewick --soak SECONDS [--seed N]              random play of every screen\n"
            "\n"
            "  --window WxH           window size in pixels (default 1024x768); the game reads the\n"
            "                         screen's shape from it\n"
@@ -63,6 +64,11 @@ const char* CommandLine::usage() {
            "                         exit 1 when any is\n"
            "  --tour DIR             play every level headless and leave a screenshot of each\n"
            "                         step in DIR, with contact_sheet.png and index.html\n"
+           "  --soak SECONDS         play every screen at random for SECONDS of game time on the\n"
+           "                         manual clock; fails on an unexpected warning or error line\n"
+           "                         or on memory that grows from round to round\n"
+           "  --keep-going           with --headless or --tour: a missing asset or a failed line\n"
+           "                         is reported and the run goes on to the end\n"
            "  --verbose              log everything, debug lines included\n"
            "  --full-redraw          in the window, compose and upload every frame whole instead\n"
            "                         of only what changed (to compare the two)\n"
@@ -108,6 +114,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         else if (a == "--check-assets") { if (!value(c.checkAssetsDir, "DIR")) return std::nullopt; }
         else if (a == "--tour") { if (!value(c.tourDir, "DIR")) return std::nullopt; }
         else if (a == "--verbose") c.verbose = true;
+        else if (a == "--keep-going") c.keepGoing = true;
+        else if (a == "--soak") {
+            double s = 0;
+            if (!value(v, "SECONDS")) return std::nullopt;
+            if (!parseSeconds(v, s) || s <= 0 || s > 1e7) {
+                error = "bad --soak " + v + " (want seconds of game time, e.g. 3600)";
+                return std::nullopt;
+            }
+            c.soakSeconds = s;
+        }
         else if (a == "--full-redraw") c.fullRedraw = true;
         else if (a == "--script") { if (!value(c.script, "FILE")) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir, "DIR")) return std::nullopt; }
@@ -161,6 +177,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     if (!c.tourDir.empty()) return c;
+    if (c.soakSeconds && (c.headless || !c.script.empty() || !c.recordFile.empty() || c.shotAt || c.keepGoing)) {
+        error = "--soak SECONDS plays on its own: give it with --seed, --assets, --data, --shots at most";
+        return std::nullopt;
+    }
+    if (c.soakSeconds) return c;
+    if (c.keepGoing && !c.headless) {
+        error = "--keep-going belongs to --headless or --tour runs";
+        return std::nullopt;
+    }
     if (c.headless && c.script.empty()) {
         error = "--headless needs --script FILE";
         return std::nullopt;

@@ -14,6 +14,10 @@ struct CommandLine {
     bool version = false;  // --version
     std::string checkAssetsDir;  // --check-assets DIR: list what the pack in DIR lacks
     std::string tourDir;         // --tour DIR: every level played headless, its shots in DIR
+    // --soak SECONDS: random play of every screen for that much game time (with --seed N)
+    std::optional<double> soakSeconds;
+    // --keep-going: a missing asset or a failed scenario line is reported and the run goes on
+    bool keepGoing = false;
     bool headless = false;
     bool verbose = false;
     bool fullRedraw = false;  // --full-redraw: the window composes and uploads every frame whole

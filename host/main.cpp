@@ -12,6 +12,7 @@
 #include "host/CommandLine.h"
 #include "host/StartChecks.h"
 #include "host/headless/HeadlessRun.h"
+#include "host/soak/SoakRun.h"
 #include "host/tour/TourRun.h"
 #ifdef PW_DESKTOP
 #include "host/desktop/DesktopRun.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
         return pwhost::runTour(*cl, PW_SCENARIO_DIR, [] { return pemblewickHooks(); });
     }
     eng::GameHooks hooks = pemblewickHooks();
+    if (cl->soakSeconds) {
+        eng::log::setMinLevel(cl->verbose ? eng::LogLevel::Debug : eng::LogLevel::Warn);
+        return pwhost::runSoak(*cl, PW_SCENARIO_DIR, std::move(hooks));
+    }
     if (cl->headless) {
         eng::log::setMinLevel(cl->verbose ? eng::LogLevel::Debug : eng::LogLevel::Warn);
         return pwhost::runHeadless(*cl, std::move(hooks));

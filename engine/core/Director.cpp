@@ -268,10 +268,13 @@ int Director::framePixelsHigh() const { return wholePixels(designSize_.height); 
 
 void Director::drawFrame(Surface& target) {
     if (target.empty()) return;
-    target.clear({0, 0, 0, 255});
     frameList_.clear();
     drawScene(frameList_);
-    compositor().draw(frameList_, target, Compositor::designToPixels(designSize_, target.width(), target.height()));
+    const AffineTransform toPixels = Compositor::designToPixels(designSize_, target.width(), target.height());
+    // An opaque background over the whole frame overwrites every pixel: clearing first is wasted.
+    if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toPixels))
+        target.clear({0, 0, 0, 255});
+    compositor().draw(frameList_, target, toPixels);
     // The list points at textures; let them go with their nodes.
     frameList_.clear();
 }

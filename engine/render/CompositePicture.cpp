@@ -29,6 +29,20 @@ void CompositePicture::release() {
     regions_.clear();
 }
 
+bool CompositePicture::opaque(const Region& r, uint64_t version) const {
+    if (r.opaque >= 0 && r.opaqueAt == version) return r.opaque == 1;
+    bool all = pixels_ != nullptr;
+    for (int y = 0; all && y < r.h; ++y) {
+        const uint32_t* row = pixels_ + static_cast<size_t>(r.y + y) * width_ + r.x;
+        uint32_t acc = 0xff000000u;
+        for (int x = 0; x < r.w; ++x) acc &= row[x];
+        all = (acc >> 24) == 0xff;
+    }
+    r.opaque = all ? 1 : 0;
+    r.opaqueAt = version;
+    return all;
+}
+
 const CompositePicture::Region* CompositePicture::region(int x, int y, int w, int h) {
     if (!pixels_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return nullptr;
     for (const Region& r : regions_)

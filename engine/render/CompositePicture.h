@@ -16,6 +16,10 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         pixman_image_t* plain = nullptr;   // never transformed: the identity fast path
         pixman_image_t* mapped = nullptr;  // transform and filter set per draw
+        // Whether every pixel of the region is opaque, found at pixel version `opaqueAt`
+        // (-1: not looked at yet). Kept per region: an atlas page is rarely opaque as a whole.
+        mutable int8_t opaque = -1;
+        mutable uint64_t opaqueAt = 0;
     };
 
     CompositePicture() = default;
@@ -32,6 +36,8 @@ public:
 
     // The view of [x, x+w) x [y, y+h), which must lie inside the picture. Null if pixman fails.
     const Region* region(int x, int y, int w, int h);
+    // Every pixel of `r` opaque, at pixel version `version` (looked at once per version).
+    bool opaque(const Region& r, uint64_t version) const;
 
 private:
     void release();

@@ -74,6 +74,14 @@ pixman_image_t* CompositeScratch::coverage(int w, int h, bool cleared) {
 
 void CompositeScratch::addConvex(const CompositePoint* pts, int n, int w, int h) {
     if (!coverageImage_ || n < 3) return;
+    traps_.clear();
+    trapezoids(pts, n, w, h, traps_);
+    if (!traps_.empty())
+        pixman_add_trapezoids(coverageImage_, 0, 0, static_cast<int>(traps_.size()), traps_.data());
+}
+
+void CompositeScratch::trapezoids(const CompositePoint* pts, int n, int w, int h, std::vector<pixman_trapezoid_t>& out) {
+    if (n < 3) return;
     // A vertex at infinity or NaN covers nothing that can be said, and would turn the clipping
     // below into NaNs.
     for (int i = 0; i < n; ++i)
@@ -92,13 +100,16 @@ void CompositeScratch::addConvex(const CompositePoint* pts, int n, int w, int h)
     }
     // Fan into triangles, each split into two trapezoids at its middle vertex. (pixman's own
     // triangle entry point does the same split but allocates for it on every call.)
-    traps_.clear();
-    for (size_t i = 1; i + 1 < clipA_.size(); ++i) addTriangle(clipA_[0], clipA_[i], clipA_[i + 1]);
-    if (!traps_.empty())
-        pixman_add_trapezoids(coverageImage_, 0, 0, static_cast<int>(traps_.size()), traps_.data());
+    for (size_t i = 1; i + 1 < clipA_.size(); ++i) addTriangle(clipA_[0], clipA_[i], clipA_[i + 1], out);
 }
 
-void CompositeScratch::addTriangle(CompositePoint a, CompositePoint b, CompositePoint c) {
+pixman_image_t* CompositeScratch::coverageBlock(int w, int h, bool cleared) {
+    if (!coverage(w, h, cleared)) return nullptr;
+    return pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(coverage_.data()), coverageStride_);
+}
+
+void CompositeScratch::addTriangle(CompositePoint a, CompositePoint b, CompositePoint c,
+                                   std::vector<pixman_trapezoid_t>& out) {
     if (a.y > b.y) std::swap(a, b);
     if (b.y > c.y) std::swap(b, c);
     if (a.y > b.y) std::swap(a, b);
@@ -116,7 +127,7 @@ void CompositeScratch::addTriangle(CompositePoint a, CompositePoint b, Composite
         t.bottom = pixman_double_to_fixed(bottom.y);
         t.left = middleOnRight ? longEdge : shortEdge;
         t.right = middleOnRight ? shortEdge : longEdge;
-        traps_.push_back(t);
+        out.push_back(t);
     };
     push(a, b, pixman_line_fixed_t{fx(a), fx(b)});
     push(b, c, pixman_line_fixed_t{fx(b), fx(c)});

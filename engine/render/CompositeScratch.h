@@ -27,6 +27,12 @@ public:
     int coverageStride() const { return coverageStride_; }
     // Adds a convex polygon (pixels, relative to the mask's corner) clipped to w x h.
     void addConvex(const CompositePoint* pts, int n, int w, int h);
+    // The trapezoids addConvex rasterizes for that polygon, appended to `out`.
+    void trapezoids(const CompositePoint* pts, int n, int w, int h, std::vector<pixman_trapezoid_t>& out);
+    // An a8 mask of exactly w x h over the coverage buffer (cleared unless `cleared` is
+    // false), for a block written or rasterized alone; the caller unrefs it. Null if it
+    // cannot be made.
+    pixman_image_t* coverageBlock(int w, int h, bool cleared = true);
 
     // A colour block whose top-left w x h block is cleared (transparent), or left as it is
     // when `cleared` is false. Null if it cannot be allocated.
@@ -42,7 +48,7 @@ public:
     pixman_image_t* tint(Color3B color, uint8_t alpha);
 
 private:
-    void addTriangle(CompositePoint a, CompositePoint b, CompositePoint c);
+    void addTriangle(CompositePoint a, CompositePoint b, CompositePoint c, std::vector<pixman_trapezoid_t>& out);
 
     std::vector<uint8_t> coverage_;
     int coverageStride_ = 0, coverageW_ = 0, coverageH_ = 0;

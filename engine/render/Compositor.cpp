@@ -138,6 +138,7 @@ void Compositor::drawQuad(const DrawQuad& q, Surface& target, const CompositeAff
 
     const BlendPath path = classifyBlend(q.blend);
     if (q.opacity == 0 && transparentSourceIsNoop(path)) return;
+    if (fastPaths_ && tex.knownTransparent() && transparentSourceIsNoop(path)) return;
 
     // Texture rects are whole texels; a fractional edge is rounded.
     const double rx = std::round(q.rect.origin.x), ry = std::round(q.rect.origin.y);
@@ -186,10 +187,14 @@ void Compositor::drawQuad(const DrawQuad& q, Surface& target, const CompositeAff
         const int ox = static_cast<int>(-s.tx), oy = static_cast<int>(-s.ty);
         box = CompositeBox{ox, oy, ox + region->w, oy + region->h}.intersect(clip);
         if (box.empty()) return;
-        if (path == BlendPath::Generic)
+        if (path == BlendPath::Generic) {
             blendGeneric(q.blend, *region, toSource, opacity, false, box, target);
-        else
-            sample(pixmanOperator(path), *region, toSource, opacity, target.pixmanImage(), box.x0, box.y0, box);
+            return;
+        }
+        // An opaque picture laid over at whole pixels replaces what lies under it: a copy.
+        const bool copy = fastPaths_ && path == BlendPath::Over && !opacity && picture->opaque(*region, tex.version());
+        sample(copy ? PIXMAN_OP_SRC : pixmanOperator(path), *region, toSource, opacity, target.pixmanImage(), box.x0,
+               box.y0, box);
         return;
     }
 
@@ -271,6 +276,7 @@ void Compositor::drawTriangles(const DrawTriangles& t, Surface& target, const Co
         log::once(LogLevel::Warn, "compositor: a triangle list whose length is not a multiple of 3; the rest ignored");
     const Texture& tex = *t.texture;
     if (tex.image().empty()) return;
+    if (fastPaths_ && tex.knownTransparent() && transparentSourceIsNoop(classifyBlend(t.blend))) return;
     if (t.band) {
         drawBand(t, target, toTarget);
         return;
@@ -318,6 +324,9 @@ void Compositor::drawTriangleGroup(const Triangle* tris, size_t count, BlendFunc
         box.y1 = std::max(box.y1, tris[k].box.y1);
     }
     if (outsideClip(box)) return;
+    const Color3B rgb{color.r, color.g, color.b};
+    if (fastPaths_ && count == 2 && path != BlendPath::Generic && drawConvexPair(tris, path, color, src, box, target))
+        return;
     const int w = box.width(), h = box.height();
     pixman_image_t* coverage = scratch_.coverage(w, h);
     if (!coverage) return;
@@ -327,7 +336,6 @@ void Compositor::drawTriangleGroup(const Triangle* tris, size_t count, BlendFunc
         scratch_.addConvex(local, 3, w, h);
     }
 
-    const Color3B rgb{color.r, color.g, color.b};
     const CompositeAffine& toTexel = tris[0].toTexel;
     if (path == BlendPath::Generic) {
         pixman_image_t* srcMask = isWhite(rgb) ? (color.a == 255 ? nullptr : scratch_.opacity(color.a))

@@ -36,6 +36,14 @@ public:
     // lands on rows counted from the top. A render texture of w x h points uses design (w, h).
     static AffineTransform designToPixels(Size design, int w, int h);
 
+    // The fast paths (CompositorFast.cpp) give the same pixels as the general ones; switched
+    // off, every item takes the general path, which tests use as the reference.
+    void setFastPaths(bool on) { fastPaths_ = on; }
+    bool fastPaths() const { return fastPaths_; }
+    // True when the list's first item is an opaque picture drawn as a copy over the whole of a
+    // w x h target: whatever the target held before is overwritten, so it needs no clearing.
+    bool firstCoversTarget(const DrawList& list, int w, int h, const AffineTransform& designToTarget) const;
+
 private:
     struct Triangle {
         CompositePoint pts[3];
@@ -51,6 +59,16 @@ private:
     // A band's triangles through one mask (CompositorBand.cpp).
     void drawBand(const DrawTriangles& t, Surface& target, const CompositeAffine& toTarget);
     bool makeTriangle(const DrawVertex* v, const CompositeAffine& toTarget, const CompositeBox& clip, Triangle& out) const;
+    // Two triangles making one upright rectangle (a region attachment of an unturned bone)
+    // through a pixman operator: drawn as one transformed quad, its inside without a coverage
+    // mask and its edge rows and columns through the coverage the rasterizer would give them;
+    // false when the pair is not such a rectangle (CompositorFast.cpp).
+    bool drawConvexPair(const Triangle* tris, BlendPath path, Color4B color, const CompositePicture::Region& src,
+                        const CompositeBox& box, Surface& target);
+    // `sample` for a part of `box`: the same source mapping as for the whole box, so every
+    // pixel gets exactly the value a draw over the whole box gives it.
+    void samplePart(pixman_op_t op, const CompositePicture::Region& src, const CompositeAffine& toSource,
+                    pixman_image_t* mask, pixman_image_t* dst, const CompositeBox& box, const CompositeBox& part);
 
     // Composites `src`, sampled through `toSource` (target pixel -> region texel), over `box`
     // of the target; the pixels land in `dst` at (dstX, dstY). `mask` is solid (opacity, tint)
@@ -70,6 +88,7 @@ private:
     const DamageRegion* clip_ = nullptr;  // set for the length of a clipped draw
     std::vector<Triangle> group_;
     std::vector<CompositeBox> reach_;  // per band of rows, the columns a band draws in
+    bool fastPaths_ = true;
 };
 
 }  // namespace eng

@@ -61,6 +61,13 @@ public:
     // Bumped whenever the pixels change (render textures), so derived caches can refresh.
     uint64_t version() const { return version_; }
     void touch() { ++version_; }
+    // Set by whoever just made every pixel transparent (a cleared canvas), so that drawing it
+    // can be skipped; any later change of the pixels (a new version) ends it.
+    void markTransparent() {
+        transparentAt_ = version_;
+        transparentKnown_ = true;
+    }
+    bool knownTransparent() const { return transparentKnown_ && transparentAt_ == version_; }
 
     // Slot for the compositor's own per-texture data (a wrapped pixman image, tinted copies).
     // The compositor owns what it puts here.
@@ -74,6 +81,8 @@ private:
     std::string name_;
     Image image_;
     uint64_t version_ = 0;
+    uint64_t transparentAt_ = 0;
+    bool transparentKnown_ = false;
     mutable std::unique_ptr<Backend> backend_;
 };
 

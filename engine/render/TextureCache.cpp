@@ -132,4 +132,11 @@ void TextureCache::trimKept() {
     }
 }
 
+size_t TextureCache::pixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, entry] : textures_)
+        if (entry.texture) bytes += bytesOf(*entry.texture);
+    return bytes;
+}
+
 }  // namespace eng

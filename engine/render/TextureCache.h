@@ -44,6 +44,8 @@ public:
     void removeUnused();
     void removeAll();
     size_t size() const { return textures_.size(); }
+    // The pixels the cached pictures hold, in bytes (what a memory report wants to see).
+    size_t pixelBytes() const;
 
     // Pictures kept aside and their decoded bytes; a budget of 0 keeps none.
     void setKeptBudget(size_t bytes);

@@ -54,6 +54,9 @@ void Menu::onTouchEnded(Touch* touch) {
     active_ = nullptr;
     if (!item) return;
     item->unselected();
+    // A menu taken off the screen while the finger was down presses nothing: its owner (a
+    // popup, a scene) may be gone, and with it what the button's action works on.
+    if (!isRunning()) return;
     if (itemAt(touch->getLocation()) == item.get()) item->activate();
 }
 

@@ -32,6 +32,8 @@ void RenderTexture::initCanvas(int width, int height) {
     img.pixels.assign(size_t(width) * size_t(height), 0);
     if (sprite_) removeChild(sprite_.get());
     texture_ = make<Texture>("render-texture", std::move(img));
+    blank_ = true;
+    texture_->markTransparent();
     sprite_ = Sprite::createWithTexture(texture_.get());
     sprite_->setAnchorPoint({0, 0});
     setContentSize(Size(float(width), float(height)));
@@ -46,6 +48,7 @@ void RenderTexture::begin() {
 void RenderTexture::beginWithClear(Color4B color) {
     begin();
     surface_->clear(color);
+    blank_ = color.a == 0;
 }
 
 void RenderTexture::visit(Node* node) {
@@ -54,6 +57,7 @@ void RenderTexture::visit(Node* node) {
     if (own) begin();
     drawn_.clear();
     node->Node::visit(drawn_, AffineTransform::identity());
+    if (!drawn_.empty()) blank_ = false;
     Director::get().compositor().draw(drawn_, *surface_,
                                       Compositor::designToPixels(texture_->size(), texture_->width(), texture_->height()));
     drawn_.clear();
@@ -66,12 +70,14 @@ void RenderTexture::end() {
     delete surface_;
     surface_ = nullptr;
     texture_->touch();
+    if (blank_) texture_->markTransparent();
 }
 
 void RenderTexture::clear(Color4B color) {
     bool own = !surface_;
     if (own) begin();
     surface_->clear(color);
+    blank_ = color.a == 0;
     if (own) end();
 }
 

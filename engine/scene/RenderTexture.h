@@ -46,6 +46,8 @@ private:
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;
     Surface* surface_ = nullptr;
+    // Nothing drawn since the last clear to transparent: the picture is empty.
+    bool blank_ = true;
     // Reused by every visit: a brush stroke stamps many times per finger move.
     DrawList drawn_;
 };

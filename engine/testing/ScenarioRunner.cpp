@@ -141,15 +141,27 @@ public:
           shotDir_(std::move(shotDir)),
           playedSeconds_(playedSeconds),
           frameLimit_(frameLimit) {}
+    // Input only, on a game that runs already: what sets up or checks a game is passed over, and
+    // a line that cannot be done is left quietly (the game may stand elsewhere than the script
+    // thought).
+    Run(Harness& running, std::string file, std::vector<std::string>& msgs, double& playedSeconds)
+        : options_(running.options()),
+          file_(std::move(file)),
+          msgs_(msgs),
+          playedSeconds_(playedSeconds),
+          harness_(&running),
+          inputsOnly_(true) {}
     ~Run() {
-        if (harness_ && Director::exists()) playedSeconds_ += harness_->time();
+        if (owned_ && Director::exists()) playedSeconds_ += owned_->time();
     }
 
     bool line(int n, const std::string& text);
     bool failed() const { return failed_; }
+    bool launched() const { return harness_ != nullptr; }
 
 private:
     bool fail(int n, const std::string& what) {
+        if (inputsOnly_) return false;
         std::string m = file_ + ":" + std::to_string(n) + ": " + what;
         std::fprintf(stderr, "%s\n", m.c_str());
         msgs_.push_back(m);
@@ -194,7 +206,9 @@ private:
     std::vector<std::string>& msgs_;
     std::string shotDir_;
     double& playedSeconds_;
-    std::unique_ptr<Harness> harness_;
+    std::unique_ptr<Harness> owned_;
+    Harness* harness_ = nullptr;
+    bool inputsOnly_ = false;
     size_t soundCursor_ = 0;
     size_t hostCursor_ = 0;
     // Where the first finger last touched, for an 'up' that names no point.
@@ -210,6 +224,8 @@ bool Run::line(int n, const std::string& text) {
     if (!ok) return fail(n, "unclosed quote");
     if (w.empty()) return true;
     const std::string& cmd = w[0];
+    if (inputsOnly_ && (cmd == "config" || cmd == "launch" || cmd == "restart" || cmd == "expect" || cmd == "shot"))
+        return true;
     auto bad = [&] { return fail(n, "malformed '" + cmd + "' line: " + text); };
     Vec2 a, b, c, d;
     double s;
@@ -244,7 +260,8 @@ bool Run::line(int n, const std::string& text) {
     if (cmd == "launch") {
         if (w.size() != 1) return bad();
         if (harness_) return fail(n, "already launched (use 'restart')");
-        harness_ = std::make_unique<Harness>(options_);
+        owned_ = std::make_unique<Harness>(options_);
+        harness_ = owned_.get();
         if (!harness_->launch()) return fail(n, "launch failed");
         return true;
     }
@@ -497,18 +514,44 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
     std::istringstream in(text);
     std::string l;
     int n = 0;
+    size_t missingSeen = 0;
+    bool failed = false;
     while (std::getline(in, l)) {
         ++n;
-        if (!run.line(n, l)) break;
+        if (!run.line(n, l)) {
+            failed = true;
+            // A line that cannot be done is reported; with keep-going the rest still runs,
+            // so one bad file does not hide what the rest of the pack does to the game.
+            if (!keepGoing_ || !run.launched()) break;
+        }
         // The manifest and the code must not drift apart: any missing asset fails the run.
-        if (!log::missingAssets().empty()) {
-            std::string m = name + ":" + std::to_string(n) + ": missing asset \"" + log::missingAssets().front() + "\"";
-            std::fprintf(stderr, "%s\n", m.c_str());
+        const auto& missing = log::missingAssets();
+        for (; missingSeen < missing.size(); ++missingSeen) {
+            std::string m = name + ":" + std::to_string(n) + ": missing asset \"" + missing[missingSeen] + "\"";
+            failed = true;
+            if (!keepGoing_) {
+                std::fprintf(stderr, "%s\n", m.c_str());
+                messages_.push_back(m);
+                return 1;
+            }
             messages_.push_back(m);
-            return 1;
         }
     }
-    return run.failed() ? 1 : 0;
+    return failed || run.failed() ? 1 : 0;
+}
+
+int ScenarioRunner::playInputs(Harness& running, const std::string& text, const std::string& name,
+                               const std::function<void()>& afterEachLine) {
+    double played = 0;
+    Run run(running, name, messages_, played);
+    std::istringstream in(text);
+    std::string l;
+    int n = 0, done = 0;
+    while (std::getline(in, l)) {
+        if (run.line(++n, l)) ++done;
+        if (afterEachLine) afterEachLine();
+    }
+    return done;
 }
 
 int ScenarioRunner::runFile(const std::string& path) {

@@ -68,12 +68,12 @@ int EraseCanvas::stroke(eng::Vec2 current, eng::Vec2 previous, eng::Vec2 offset)
     if (stroke_ == Stroke::WholePoints) {
         for (int i = 0; i < stamps; ++i) {
             brush_->setPosition(at(i));
-            visit(brush_.get());
+            visit(stamp_.stampFor(brush_.get()));
         }
     } else {
         for (int i = whole; i >= 0; --i) {
             brush_->setPosition(at(i));
-            visit(brush_.get());
+            visit(stamp_.stampFor(brush_.get()));
         }
     }
     end();

@@ -29,6 +29,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "game/toolkit/ScaledStamp.h"
 
 namespace eng {
 class Touch;
@@ -78,5 +79,7 @@ public:
 
 private:
     eng::RefPtr<eng::Sprite> brush_;
+    // The brush scaled once for this canvas, so stamps land at whole pixels.
+    ScaledStamp stamp_;
     Stroke stroke_ = Stroke::WholePoints;
 };

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/render/ImageIO.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "host/KeepGoingLog.h"
 #include "host/tour/ContactSheet.h"
 
 namespace pwhost {
@@ -87,6 +89,8 @@ int runTour(const CommandLine& cl, const std::string& scenarioDir, const std::fu
         "img{width:320px;border:1px solid #555}figcaption{font-size:12px}</style>\n"
         "<h1>Pemblewick tour</h1>\n<p><a href=\"contact_sheet.png\">All shots on one sheet</a></p>\n";
     int status = 0;
+    std::optional<KeepGoingLog> keepGoing;
+    if (cl.keepGoing) keepGoing.emplace(cl.verbose ? eng::LogLevel::Debug : eng::LogLevel::Warn);
     for (const std::string& file : scenarios) {
         const std::string name = fs::path(file).stem().string();
         const fs::path shotDir = fs::path(cl.tourDir) / name;
@@ -96,6 +100,7 @@ int runTour(const CommandLine& cl, const std::string& scenarioDir, const std::fu
         options.hooks = hooks();
         eng::ScenarioRunner runner(options);
         runner.setShotDir(shotDir.string());
+        runner.setKeepGoing(cl.keepGoing);
         if (runner.runFile(file) != 0) {
             std::fprintf(stderr, "tour: %s failed; its shots so far are shown\n", file.c_str());
             status = 1;
@@ -126,6 +131,7 @@ int runTour(const CommandLine& cl, const std::string& scenarioDir, const std::fu
         std::fprintf(stderr, "tour: could not write %s\n", index.c_str());
         return 1;
     }
+    if (keepGoing) keepGoing->report();
     std::printf("tour: %zu shots of %zu scenarios; open %s\n", tiles.size(), scenarios.size(), index.c_str());
     return status;
 }

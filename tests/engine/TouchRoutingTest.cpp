@@ -402,3 +402,28 @@ TEST(TouchTeardown, EndingWithAFingerOnAButtonIsSafe) {
     EXPECT_FALSE(fired);
     EXPECT_FALSE(Director::exists());
 }
+
+// A popup taken off the screen (and freed) while a finger holds one of its buttons: the
+// button's action would run for an owner that is gone, so lifting the finger presses nothing.
+TEST_F(Touches, AButtonTakenOffTheScreenWhileHeldDoesNotFire) {
+    struct Case {
+        const char* what;
+        bool removeMenuOnly;
+    };
+    for (const Case c : {Case{"its popup removed", false}, Case{"its menu removed", true}}) {
+        fires = 0;
+        RefPtr<Recorder> popup = layer("popup");
+        MenuItemImage* item = nullptr;
+        RefPtr<Menu> m = menu(popup.get(), {100, 100}, &item);
+        h.down({100, 100});
+        h.frame();
+        ASSERT_TRUE(item->isSelected()) << c.what;
+        if (c.removeMenuOnly) m->removeFromParent();
+        else popup->removeFromParent();
+        m = nullptr;
+        popup = nullptr;
+        h.up({100, 100});
+        h.frame();
+        EXPECT_EQ(fires, 0) << c.what;
+    }
+}

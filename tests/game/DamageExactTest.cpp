@@ -18,13 +18,18 @@
 
 namespace {
 
-// Every fourth frame is compared; damage-tracked drawing runs every frame, and a pixel it got
-// wrong stays wrong until something redraws it, so a fault does not slip between checks.
-constexpr uint64_t kCompareEvery = 4;
+// A damage-tracked frame is drawn every second frame of play (the window may skip frames too: the
+// tracker compares with whatever it drew last), and every fifth of those is compared with a full
+// redraw. A pixel the tracker got wrong stays wrong until something damages and redraws it, so a
+// fault does not slip between checks; five is odd so the checks do not fall in step with
+// two-frame cycles.
+constexpr uint64_t kDrawEvery = 2;
+constexpr uint64_t kCompareEvery = 5;
 
 class DamageWatch {
 public:
     void afterFrame() {
+        if (++played_ % kDrawEvery != 0) return;
         eng::Director& d = eng::Director::get();
         const int w = d.framePixelsWide(), h = d.framePixelsHigh();
         if (!tracked_ || tracked_->width() != w || tracked_->height() != h) {
@@ -65,7 +70,7 @@ public:
 private:
     std::unique_ptr<eng::Surface> tracked_, full_;
     eng::DamageTracker tracker_;
-    uint64_t frames_ = 0, compared_ = 0;
+    uint64_t played_ = 0, frames_ = 0, compared_ = 0;
     int64_t damaged_ = 0, drawn_ = 0;
     std::string mismatch_;
 };
