@@ -68,16 +68,21 @@ int EraseCanvas::stroke(eng::Vec2 current, eng::Vec2 previous, eng::Vec2 offset)
     if (stroke_ == Stroke::WholePoints) {
         for (int i = 0; i < stamps; ++i) {
             brush_->setPosition(at(i));
-            visit(stamp_.stampFor(brush_.get()));
+            visit(stampNow());
         }
     } else {
         for (int i = whole; i >= 0; --i) {
             brush_->setPosition(at(i));
-            visit(stamp_.stampFor(brush_.get()));
+            visit(stampNow());
         }
     }
     end();
     return stamps;
+}
+
+eng::Sprite* EraseCanvas::stampNow() {
+    eng::Sprite* s = stamp_.stampFor(brush_.get());
+    return s == brush_.get() ? turned_.stampFor(s) : s;
 }
 
 int EraseCanvas::stroke(const eng::Touch* touch, eng::Vec2 offset) {

@@ -30,6 +30,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/toolkit/ScaledStamp.h"
+#include "game/toolkit/TurnedStamp.h"
 
 namespace eng {
 class Touch;
@@ -81,5 +82,9 @@ private:
     eng::RefPtr<eng::Sprite> brush_;
     // The brush scaled once for this canvas, so stamps land at whole pixels.
     ScaledStamp stamp_;
+    // A turned brush drawn once, for the same reason.
+    TurnedStamp turned_;
+    // What one stamp draws: the scaled or turned picture, or the brush itself.
+    eng::Sprite* stampNow();
     Stroke stroke_ = Stroke::WholePoints;
 };
