@@ -1,7 +1,8 @@
 // Stamping an eraser brush along a stroke through the game's canvas, at the layout factor of a
 // 1136 x 640 screen (0.971) and at 1, against bare pixman stamping the unscaled brush at whole
-// pixels. The brush is scaled once per canvas, so the factor must not change the cost. Subject
-// and baseline alternate run by run (`--rounds N`, default 200); medians and ratios are printed.
+// pixels. The brush is scaled (or turned) once per canvas, so the factor must not change the
+// cost, and a turn costs only its larger box (about 1.7 times the upright one at -25 degrees).
+// Subject and baseline alternate run by run (`--rounds N`, default 200); medians and ratios are printed.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -89,6 +90,10 @@ struct PixmanStamps {
 int main(int argc, char** argv) {
     CanvasFixture f;
     RefPtr<EraseCanvas> at0971 = f.canvas(0.971f), at1 = f.canvas(1), filtered = f.canvas(0.971f);
+    // Turned as the desk's paint brush: drawn once per canvas, against filtering every stamp.
+    RefPtr<EraseCanvas> turned = f.canvas(0.971f), turnedFiltered = f.canvas(0.971f);
+    turned->brush()->setRotation(-25);
+    turnedFiltered->brush()->setRotation(-25);
     PixmanStamps bare;
     int stamps = 0;
     std::vector<bench::Job> jobs;
@@ -96,11 +101,15 @@ int main(int argc, char** argv) {
     jobs.push_back({"canvas at 1", [&] { at1->stroke(kTo, kFrom, {0, 0}); }});
     jobs.push_back({"filtered at 0.971", [&] { filteredStroke(*filtered); }});
     jobs.push_back({"pixman at 1", [&] { bare.run(); }});
+    jobs.push_back({"turned at 0.971", [&] { turned->stroke(kTo, kFrom, {0, 0}); }});
+    jobs.push_back({"turned filtered", [&] { filteredStroke(*turnedFiltered); }});
     bench::alternate(jobs, bench::roundsArg(argc, argv, 200));
     std::printf("%d stamps of a %d-point brush a stroke\n", stamps, kBrush);
     bench::printJobs(jobs);
     bench::printJobRatio(jobs, "stamping at 0.971", "canvas at 0.971", "pixman at 1", 1.25);
     bench::printJobRatio(jobs, "stamping at 1", "canvas at 1", "pixman at 1", 1.25);
     bench::printJobRatio(jobs, "filtered at 0.971", "filtered at 0.971", "pixman at 1", 0);
+    bench::printJobRatio(jobs, "turned -25 at 0.971", "turned at 0.971", "pixman at 1", 0);
+    bench::printJobRatio(jobs, "turned, filtered", "turned filtered", "pixman at 1", 0);
     return 0;
 }
