@@ -1,8 +1,11 @@
 // Picture decoding on the stand-in pack's own pictures: the engine's decoder against libpng as
 // it comes (its transforms turning every colour type into premultiplied BGRA, the whole picture
-// read at once and premultiplied in a second pass), libpng at its fastest settings and libspng,
-// all in strict alternation. A second table decodes the pack's pictures stored in other ways,
-// to show what the generator's choice of filter and zlib level does to decoding.
+// read at once into a zeroed buffer and premultiplied in a second pass), libpng at its fastest
+// settings (no CRC or Adler-32 checks, rows premultiplied as read) and libspng (Debian's
+// libspng, Adler-32 and CRC checks off, one conversion pass), all in strict alternation.
+// A second table decodes the pack's pictures stored in other ways, to show what the choice of
+// filter and zlib level does to decoding, and the decoders once more on the pack as it was
+// stored before (SUB filter), where libpng's vectorised unfiltering shows.
 //
 //   build/bench/decode_bench [--rounds N]
 #include <png.h>
@@ -285,10 +288,10 @@ int main(int argc, char** argv) {
         const char* name;
         int level, filters;
     };
-    const Storage storages[] = {{"level1_sub", 1, PNG_FILTER_SUB},  {"level1_none", 1, PNG_FILTER_NONE},
-                                {"level1_up", 1, PNG_FILTER_UP},    {"level6_all", 6, PNG_ALL_FILTERS},
-                                {"level9_none", 9, PNG_FILTER_NONE}, {"level9_sub", 9, PNG_FILTER_SUB},
-                                {"level6_sub", 6, PNG_FILTER_SUB},   {"level4_up", 4, PNG_FILTER_UP}};
+    // level1_sub is how the pack was stored before, level6_all libpng's defaults.
+    const Storage storages[] = {{"level1_none", 1, PNG_FILTER_NONE}, {"level1_sub", 1, PNG_FILTER_SUB},
+                                {"level1_up", 1, PNG_FILTER_UP},     {"level6_all", 6, PNG_ALL_FILTERS},
+                                {"level9_none", 9, PNG_FILTER_NONE}};
     std::vector<std::vector<Bytes>> sets;
     for (const Storage& s : storages) {
         sets.emplace_back();
@@ -301,7 +304,7 @@ int main(int argc, char** argv) {
     }
     std::vector<bench::Job> stored;
     for (size_t i = 0; i < sets.size(); ++i) stored.push_back({storages[i].name, decodeAll(+engineDecode, sets[i]), {}});
-    for (size_t i = 0; i < 2; ++i) {
+    for (size_t i = 1; i < 2; ++i) {
         stored.push_back({std::string(storages[i].name) + "_libpng_fastest", decodeAll(decodeLibpngFast, sets[i]), {}});
         stored.push_back({std::string(storages[i].name) + "_libspng", decodeAll(decodeSpng, sets[i]), {}});
         stored.push_back({std::string(storages[i].name) + "_libspng_rows", decodeAll(decodeSpngRows, sets[i]), {}});

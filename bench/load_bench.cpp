@@ -6,7 +6,10 @@
 // under 60 ms.
 //
 //   build/bench/load_bench [--rounds N]
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,9 +75,14 @@ const SceneMaker kScenes[] = {
 int main(int argc, char** argv) {
     const int rounds = bench::roundsArg(argc, argv, 7);
 
-    // Start to first frame, each run a fresh engine; the teardown is not counted.
+    // Start to first frame, each run a fresh engine; the teardown is not counted. Once with the
+    // harness's own data folder (memory-backed where it can be) and once with one on the disk,
+    // as a device has it: launch writes the settings store, synced.
+    std::string diskTmpl = (std::filesystem::temp_directory_path() / "pw-load-bench-XXXXXX").string();
+    const bool haveDisk = mkdtemp(diskTmpl.data()) != nullptr;
     std::vector<bench::Job> start;
     std::unique_ptr<eng::Harness> h;
+    int diskRun = 0;
     start.push_back({"start_to_first_frame",
                      [&] {
                          h = std::make_unique<eng::Harness>(gameOptions());
@@ -83,9 +91,27 @@ int main(int argc, char** argv) {
                      },
                      {},
                      [&] { h.reset(); }});
+    if (haveDisk)
+        start.push_back({"start_to_first_frame_data_on_disk",
+                         [&] {
+                             eng::HarnessOptions o = gameOptions();
+                             // A fresh folder each run: a first launch, as on a new device.
+                             o.dataDir = diskTmpl + "/" + std::to_string(diskRun++);
+                             std::filesystem::create_directories(o.dataDir);
+                             h = std::make_unique<eng::Harness>(o);
+                             h->launch();
+                             h->frame();
+                         },
+                         {},
+                         [&] { h.reset(); }});
     bench::alternate(start, rounds);
     h.reset();
     std::printf("Headless start to first frame: median %.2f ms  (target < 60 ms)\n", start[0].median());
+    if (haveDisk) {
+        std::printf("  with the data folder on disk:  median %.2f ms  (target < 60 ms)\n", start[1].median());
+        std::error_code ec;
+        std::filesystem::remove_all(diskTmpl, ec);
+    }
 
     h = std::make_unique<eng::Harness>(gameOptions());
     h->launch();

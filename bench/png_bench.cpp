@@ -4,9 +4,10 @@
 // The disk is left out of both: each picture is encoded to memory.
 //
 //   build/bench/png_bench [--rounds N] [--explore]
-// --explore also times other zlib levels, filters and strategies, the table the writer's
-// settings were chosen from.
+// --explore also times other zlib levels, filters and strategies with libpng's writer, and
+// libspng's encoder, the table the writer's settings were chosen from.
 #include <png.h>
+#include <spng.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -74,6 +75,35 @@ bool encodeWith(const eng::Image& img, const Settings& s, Bytes& out) {
     const bool ok = writeWith(png, info, &img, &s, row.data());
     png_destroy_write_struct(&png, &info);
     return ok;
+}
+
+// libspng's encoder on straight RGBA bytes (converted as the engine's writer converts them).
+bool encodeSpng(const eng::Image& img, int level, int filters, Bytes& out) {
+    std::vector<uint8_t> rgba(img.pixels.size() * 4);
+    for (size_t i = 0; i < img.pixels.size(); ++i) {
+        uint32_t p = img.pixels[i], a = p >> 24;
+        rgba[4 * i] = static_cast<uint8_t>(eng::unpremultiplyChannel((p >> 16) & 0xff, a));
+        rgba[4 * i + 1] = static_cast<uint8_t>(eng::unpremultiplyChannel((p >> 8) & 0xff, a));
+        rgba[4 * i + 2] = static_cast<uint8_t>(eng::unpremultiplyChannel(p & 0xff, a));
+        rgba[4 * i + 3] = static_cast<uint8_t>(a);
+    }
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, level);
+    spng_set_option(ctx, SPNG_FILTER_CHOICE, filters);
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<uint32_t>(img.width);
+    ihdr.height = static_cast<uint32_t>(img.height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_set_ihdr(ctx, &ihdr);
+    int err = spng_encode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    size_t len = 0;
+    void* buf = err ? nullptr : spng_get_png_buffer(ctx, &len, &err);
+    if (buf) out.assign(static_cast<uint8_t*>(buf), static_cast<uint8_t*>(buf) + len);
+    std::free(buf);
+    spng_ctx_free(ctx);
+    return buf != nullptr;
 }
 
 // Plays a few scenarios with their shots into `dir` and returns every `keepEvery`th shot.
@@ -172,7 +202,7 @@ int main(int argc, char** argv) {
             {"level1_sub_rle", {1, PNG_FILTER_SUB, Z_RLE}}, {"level6_default", {-1, 0, -1}},
         };
         std::vector<bench::Job> table;
-        std::vector<size_t> sizes(std::size(options));
+        std::vector<size_t> sizes(std::size(options) + 2);
         for (size_t i = 0; i < std::size(options); ++i)
             table.push_back({options[i].name,
                              [&, i] {
@@ -184,12 +214,30 @@ int main(int argc, char** argv) {
                                  }
                              },
                              {}});
+        const struct {
+            const char* name;
+            int level, filters;
+        } spngOptions[] = {{"libspng_l1_none", 1, SPNG_FILTER_CHOICE_NONE}, {"libspng_l1_sub", 1, SPNG_FILTER_CHOICE_SUB}};
+        for (size_t k = 0; k < 2; ++k) {
+            const size_t i = std::size(options) + k;
+            table.push_back({spngOptions[k].name,
+                             [&, i, k] {
+                                 Bytes out;
+                                 sizes[i] = 0;
+                                 for (const eng::Image& img : shots) {
+                                     encodeSpng(img, spngOptions[k].level, spngOptions[k].filters, out);
+                                     sizes[i] += out.size();
+                                 }
+                             },
+                             {}});
+        }
         bench::alternate(table, std::max(3, rounds / 2));
-        std::printf("\nOther settings (libpng writer):\n");
-        const double base = table.back().median();
+        std::printf("\nOther settings (libpng's writer unless named; the per-pixel conversion is the plain loop):\n");
+        const size_t def = std::size(options) - 1;  // level6_default
+        const double base = table[def].median();
         for (size_t i = 0; i < table.size(); ++i)
             std::printf("  %-16s %8.2f ms  %.3f of default time  %6.2f MB  %.3f of default size\n", table[i].name.c_str(),
-                        table[i].median(), table[i].median() / base, sizes[i] / 1e6, double(sizes[i]) / sizes.back());
+                        table[i].median(), table[i].median() / base, sizes[i] / 1e6, double(sizes[i]) / sizes[def]);
     }
     return 0;
 }

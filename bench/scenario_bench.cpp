@@ -97,13 +97,13 @@ int main(int argc, char** argv) {
     struct Figure {
         std::string name;
         double played = 0;
-        std::vector<double> wall, cpu, wallNoneKept;
+        std::vector<double> wall, cpu, wallNoneKept, cpuNoneKept;
         uint64_t decodes = 0, decodesNoneKept = 0;
     };
     std::vector<Figure> figures;
     std::vector<std::string> texts;
     for (const fs::path& f : files) {
-        figures.push_back({f.stem().string(), 0, {}, {}, {}, 0, 0});
+        figures.push_back({f.stem().string(), 0, {}, {}, {}, {}, 0, 0});
         texts.push_back(withoutShots(f));
     }
     int status = 0;
@@ -145,19 +145,21 @@ int main(int argc, char** argv) {
             figures[i].wall.push_back(wall);
             figures[i].cpu.push_back(cpu);
             figures[i].wallNoneKept.push_back(wallNone);
+            figures[i].cpuNoneKept.push_back(cpuNone);
         }
     }
     std::printf("\n%-16s %7s %9s %7s %10s %8s %18s\n", "scenario", "game s", "wall ms", "x real", "x real CPU",
                 "decodes", "none kept: decodes");
     bool allFast = true;
     for (Figure& f : figures) {
-        const double wall = medianOf(f.wall), cpu = medianOf(f.cpu), none = medianOf(f.wallNoneKept);
+        const double wall = medianOf(f.wall), cpu = medianOf(f.cpu), none = medianOf(f.wallNoneKept),
+                     noneCpu = medianOf(f.cpuNoneKept);
         const double speed = f.played / (wall / 1000.0);
         allFast = allFast && speed >= 200;
-        std::printf("%-16s %7.1f %9.1f %7.0f %10.0f %8llu %18llu  (target >= 200; none kept: %.0fx)\n",
+        std::printf("%-16s %7.1f %9.1f %7.0f %10.0f %8llu %18llu  (target >= 200; none kept: %.0fx, CPU %.0fx)\n",
                     f.name.c_str(), f.played, wall, speed, f.played / (cpu / 1000.0),
                     static_cast<unsigned long long>(f.decodes), static_cast<unsigned long long>(f.decodesNoneKept),
-                    f.played / (none / 1000.0));
+                    f.played / (none / 1000.0), f.played / (noneCpu / 1000.0));
     }
     std::printf("%s\n", allFast ? "every scenario at least 200x real time" : "SLOWER THAN 200x REAL TIME");
     return status;

@@ -18,6 +18,7 @@ EM_JS(void, pw_fetch_start, (double id, const char* url, double totalMs), {
     const controller = new AbortController();
     const timer = setTimeout(() => controller.abort(), totalMs);
     fetch(UTF8ToString(url), {redirect: "manual", cache: "no-store", signal: controller.signal})
+        // A redirect is an answer, as on the desktop, but the browser does not show its code.
         .then((response) => response.text().then((body) => {
             answers.set(key, {ok: true, status: response.status, body: body, error: ""});
         }))
@@ -68,10 +69,12 @@ void HttpClient::destroy() {
     if (Director::exists()) Director::get().http_.reset();
 }
 
-HttpClient::HttpClient() = default;
+// Each client keeps its answers in a map of its own: an answer to an earlier client (before a
+// restart) lands in that one's map, never under a new client's id.
+HttpClient::HttpClient() { EM_ASM({ Module.pwFetchAnswers = new Map(); }); }
 
 HttpClient::~HttpClient() {
-    // Answers still on their way are dropped when they arrive: their ids are no longer known.
+    EM_ASM({ Module.pwFetchAnswers = new Map(); });
     if (!inFlight_.empty())
         log::debug("http: " + std::to_string(inFlight_.size()) + " request(s) dropped at shutdown");
     inFlight_.clear();

@@ -100,9 +100,25 @@ bool presetStoreValue(SettingsStore& store, const std::string& key, const std::s
     return false;
 }
 
+namespace {
+
+// Where a throwaway writable folder goes. One on a memory file system makes the game's durable
+// writes (the settings store and saved pictures are synced, then renamed into place) cost
+// microseconds instead of the disk's milliseconds, which on a busy machine took most of a
+// headless run's time; the same code runs either way. TMPDIR, when set, is obeyed.
+fs::path scratchRoot() {
+    const char* chosen = std::getenv("TMPDIR");
+    std::error_code ec;
+    if ((!chosen || !*chosen) && fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
+    return fs::temp_directory_path(ec);
+}
+
+}  // namespace
+
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "pemblewick-XXXXXX").string();
+        std::string tmpl = (scratchRoot() / "pemblewick-XXXXXX").string();
         if (char* made = mkdtemp(tmpl.data())) {
             dataDir_ = made;
             ownsDataDir_ = true;

@@ -72,9 +72,10 @@ public:
     // Whole frames: seconds are rounded to the nearest frame count.
     void advance(double seconds);
     // The frames `seconds` of play take: none for a negative or non-number time, and at most
-    // kMostFrames (a count of frames that still fits every integer it is kept in).
+    // kMostFrames (a count of frames that still fits every integer it is kept in, a 32-bit
+    // long too, as in the browser build: some 200 days of play).
     static long framesFor(double seconds);
-    static constexpr long kMostFrames = 1L << 40;
+    static constexpr long kMostFrames = 1L << 30;
 
     void down(Vec2 p, int finger = 0);
     void move(Vec2 p, int finger = 0);

@@ -89,6 +89,8 @@ EMSCRIPTEN_KEEPALIVE void pw_finger(pwhost::WebRun* run, int kind, double id, do
 EMSCRIPTEN_KEEPALIVE void pw_ctrl(pwhost::WebRun* run, int down) { run->ctrl(down != 0); }
 EMSCRIPTEN_KEEPALIVE void pw_back(pwhost::WebRun* run) { run->back(); }
 EMSCRIPTEN_KEEPALIVE void pw_visibility(pwhost::WebRun* run, int hidden) { run->visibility(hidden != 0); }
+EMSCRIPTEN_KEEPALIVE void pw_http_probe(pwhost::WebRun* run, const char* url) { run->probeHttp(url ? url : ""); }
+EMSCRIPTEN_KEEPALIVE char* pw_http_probe_answer(pwhost::WebRun* run) { return strdup(run->httpProbeAnswer().c_str()); }
 EMSCRIPTEN_KEEPALIVE void pw_leaving(pwhost::WebRun* run) { run->leaving(); }
 EMSCRIPTEN_KEEPALIVE void pw_step(pwhost::WebRun* run, int frames) { run->step(frames); }
 EMSCRIPTEN_KEEPALIVE double pw_frames(pwhost::WebRun* run) { return static_cast<double>(run->frames()); }

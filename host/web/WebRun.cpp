@@ -8,16 +8,19 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 #include "game/shell/GameHooks.h"
 #include "host/web/WebAudioEngine.h"
 
-// The page's canvas (web/page/pemblewick.js, `pwPage`): sized once to the frame, then given
-// each frame's pixels.
+// The page's canvas (page/pemblewick-page.js, `pwPage`): sized once to the frame, then given
+// the boxes of each frame that changed (x0 y0 x1 y1 each) out of the frame's RGBA pixels.
 EM_JS(void, pw_page_frame_size, (int w, int h, int windowW, int windowH), {
     if (globalThis.pwPage) pwPage.frameSize(w, h, windowW, windowH);
 });
-EM_JS(void, pw_page_present, (const uint8_t* rgba, int w, int h), {
-    if (globalThis.pwPage) pwPage.present(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+EM_JS(void, pw_page_present, (const uint8_t* rgba, int w, int h, const int32_t* boxes, int count), {
+    if (globalThis.pwPage)
+        pwPage.present(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, HEAP32.subarray(boxes >> 2, (boxes >> 2) + count * 4));
 });
 EM_JS(void, pw_page_title, (const char* title), { document.title = UTF8ToString(title); });
 
@@ -108,18 +111,41 @@ std::string WebRun::global(const std::string& name) const {
     return session_->options().hooks.global(name).value_or("");
 }
 
+void WebRun::probeHttp(const std::string& url) {
+    if (!eng::Director::exists()) return;
+    httpProbe_.clear();
+    auto request = eng::HttpRequest::create();
+    request->setUrl(url);
+    request->setResponseCallback(nullptr, [this](eng::HttpClient&, eng::HttpRequest&, const eng::HttpResponse& r) {
+        httpProbe_ = r.succeeded ? std::to_string(r.responseCode) + " " + r.data : "error " + r.errorBuffer;
+    });
+    eng::HttpClient::get().send(request);
+}
+
 void WebRun::draw() {
-    eng::Director::get().drawFrame(*frame_);
-    const std::vector<uint32_t>& px = frame_->image().pixels;
-    uint8_t* out = rgba_.data();
-    // The window shows the frame opaque, whatever its alpha, and so does the canvas.
-    for (uint32_t p : px) {
-        *out++ = static_cast<uint8_t>(p >> 16);
-        *out++ = static_cast<uint8_t>(p >> 8);
-        *out++ = static_cast<uint8_t>(p);
-        *out++ = 255;
+    eng::Director::get().drawFrame(*frame_, damage_);
+    const eng::DamageRegion& changed = damage_.damage();
+    if (changed.empty()) return;
+    const auto& px = frame_->image().pixels;
+    const int w = frame_->width();
+    boxes_.clear();
+    for (const eng::CompositeBox& b : changed.boxes()) {
+        const eng::CompositeBox box = b.intersect({0, 0, w, frame_->height()});
+        if (box.empty()) continue;
+        // The window shows the frame opaque, whatever its alpha, and so does the canvas.
+        for (int y = box.y0; y < box.y1; ++y) {
+            const uint32_t* in = px.data() + static_cast<size_t>(y) * w + box.x0;
+            uint8_t* out = rgba_.data() + (static_cast<size_t>(y) * w + box.x0) * 4;
+            for (int x = box.x0; x < box.x1; ++x, ++in) {
+                *out++ = static_cast<uint8_t>(*in >> 16);
+                *out++ = static_cast<uint8_t>(*in >> 8);
+                *out++ = static_cast<uint8_t>(*in);
+                *out++ = 255;
+            }
+        }
+        boxes_.insert(boxes_.end(), {box.x0, box.y0, box.x1, box.y1});
     }
-    pw_page_present(rgba_.data(), frame_->width(), frame_->height());
+    pw_page_present(rgba_.data(), w, frame_->height(), boxes_.data(), static_cast<int>(boxes_.size() / 4));
 }
 
 void WebRun::mouse(PointerKind kind, int button, eng::Vec2 at, bool ctrl) {

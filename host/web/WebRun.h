@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/DamageTracker.h"
 #include "engine/render/Surface.h"
 #include "host/desktop/FrameStepper.h"
 #include "host/desktop/GameSession.h"
@@ -27,7 +28,7 @@ struct WebOptions {
 };
 
 // The game in a browser page: one session on the director, fixed frames taken out of the
-// real elapsed time on each animation frame, the composed frame put on the page's canvas, the
+// real elapsed time on each animation frame, the composed frame's changed parts put on the page's canvas, the
 // page's pointer, key and visibility events turned into host commands, the settings store
 // kept in the browser's storage.
 class WebRun {
@@ -57,6 +58,10 @@ public:
     std::string sceneName() const { return session_ ? session_->sceneName() : ""; }
     // A program-wide global of the game as text, "" when there is none of that name.
     std::string global(const std::string& name) const;
+    // For checks: one GET through the engine's HTTP client; its answer arrives during a later
+    // frame, as "CODE BODY" or "error MESSAGE" ("" until then).
+    void probeHttp(const std::string& url);
+    const std::string& httpProbeAnswer() const { return httpProbe_; }
     uint64_t frames() const { return stepper_ ? stepper_->frames() : 0; }
     const WebOptions& options() const { return options_; }
 
@@ -70,11 +75,16 @@ private:
     std::unique_ptr<FrameStepper> stepper_;
     std::unique_ptr<PointerMapper> mapper_;
     std::unique_ptr<eng::Surface> frame_;
+    // The canvas keeps what it was given: each frame only the pixels that changed are drawn
+    // and sent to it.
+    eng::DamageTracker damage_;
     std::vector<uint8_t> rgba_;
+    std::vector<int32_t> boxes_;
     StepBudget budget_{FrameStepper::kStep};
     double lastMs_ = -1;
     bool hidden_ = false;
     std::string title_;
+    std::string httpProbe_;
 };
 
 }  // namespace pwhost

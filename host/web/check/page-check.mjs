@@ -5,16 +5,18 @@
 //      the headless build's frame of the same moment.
 //   2. Settings survive a reload: a language chosen in the title's popup is there again.
 //   3. Sound plays: the pack's sounds decode and start in Web Audio.
-//   4. Without the manual clock, the page runs frames at the real time.
-//   5. Every level plays: each level's scenario file run in the page's own WebAssembly.
+//   4. A touch screen's finger, Escape, the browser's back button, the page hidden and shown,
+//      a shared picture downloaded, HTTP through fetch().
+//   5. Without the manual clock, the page runs frames at the real time.
+//   6. Every level plays: each level's scenario file run in the page's own WebAssembly.
 // Prints one line per check and a closing count; exits 1 when any check failed.
 //
 // node page-check.mjs --page DIR --walk FILE --expected DIR --out DIR [--chromium PATH]
 //                     [--levels a.scn,b.scn]
 import {spawn} from "node:child_process";
-import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
-import {basename, join} from "node:path";
+import {basename, join, resolve} from "node:path";
 import {serve} from "./serve.mjs";
 
 const args = {};
@@ -211,9 +213,16 @@ async function walkCheck(page, base) {
   await page.until("document.readyState === 'complete'", "the page's first load");
   await page.eval("localStorage.clear(), true");
   await loadPage(page, base, query, "globalThis.pwPage && pwPage.ready()", "the game's start");
+  const lastWait = {};
   for (const s of walk.steps) {
     const where = `${basename(args.walk)}:${s.line}`;
-    if (s.kind === "wait") await page.eval(`pwPage.step(${s.frames}), true`);
+    // Frame by frame, each drawn, as the page does on its own clock.
+    if (s.kind === "wait") {
+      lastWait.before = await page.eval("({...pwPage.presented})");
+      await page.eval(`(() => { for (let i = 0; i < ${s.frames}; ++i) pwPage.step(1); return true; })()`);
+      lastWait.after = await page.eval("({...pwPage.presented})");
+      lastWait.frames = s.frames;
+    }
     if (s.kind === "tap") {
       const [x, y] = await page.pagePoint(s.x, s.y);
       await page.mouse("mouseMoved", x, y);
@@ -238,6 +247,12 @@ async function walkCheck(page, base) {
              r.sizes ? `sizes ${r.sizes.join(" ")}` : ok ? "" : `${r.differing} of ${r.pixels} pixels differ, by up to ${r.maxDelta}`);
     }
   }
+  // Only the parts that move reach the canvas (while the shots show the whole frame).
+  const {before, after, frames} = lastWait;
+  const pixels = after.pixels - before.pixels, full = frames * 1024 * 768;
+  report("only the changed parts of a frame reach the canvas", pixels > 0 && pixels < full / 2,
+         `over the walk's last ${frames} frames: ${after.frames - before.frames} drawn with changes, ` +
+         `${after.boxes - before.boxes} boxes, ${(100 * pixels / full).toFixed(1)} % of the pixels of whole frames`);
   return query;
 }
 
@@ -246,6 +261,35 @@ async function soundCheck(page) {
   const ok = stats.decoded > 0 && stats.started > 0 && stats.failed === 0 && stats.state === "running";
   report("sound decodes and plays in Web Audio", ok,
          `${stats.decoded} decoded, ${stats.failed} failed, ${stats.started} started, context ${stats.state}`);
+
+  // Effects by id, as the game's engine drives them: two loops of a sound the game loaded,
+  // one stopped by its id; pausing all holds the other, resuming plays it on.
+  const seen = await page.eval(`(async () => {
+    const name = [...pwAudio.buffers.keys()][0];
+    await pwAudio.buffers.get(name);
+    const state = () => [900001, 900002].map((id) => {
+      const rec = pwAudio.effects.get(id);
+      return !rec ? "gone" : rec.paused ? "paused" : rec.source ? "playing" : "waiting";
+    }).join("/");
+    const after = () => new Promise((ok) => setTimeout(ok, 20));
+    const out = [];
+    pwAudio.playEffect(900001, name, true);
+    pwAudio.playEffect(900002, name, true);
+    await after();
+    out.push(state());
+    pwAudio.stopEffect(900001);
+    pwAudio.stopEffect(123456789);
+    out.push(state());
+    pwAudio.pauseAllEffects();
+    out.push(state());
+    pwAudio.resumeAllEffects();
+    out.push(state());
+    pwAudio.stopAllEffects();
+    out.push(state());
+    return out.join(", ");
+  })()`);
+  report("effects stop by id, pause and resume", seen === "playing/playing, gone/playing, gone/paused, gone/playing, gone/gone",
+         `effects: ${seen}`);
 }
 
 async function settingsCheck(page, base, query) {
@@ -268,6 +312,116 @@ async function settingsCheck(page, base, query) {
   const scene = await page.eval("pwPage.scene()");
   const ok = chosen !== before && after === chosen && kept.includes("MyMultiLanguageID") && scene === "MainScreen";
   report("settings survive a reload", ok, `language ${before} at first, ${chosen} chosen, ${after} after the reload, on ${scene}`);
+}
+
+async function touch(page, x, y) {
+  const [px, py] = await page.pagePoint(x, y);
+  const points = [{x: px, y: py, id: 1, radiusX: 2, radiusY: 2, force: 1}];
+  await page.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: points});
+  await page.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+}
+
+async function key(page, name, code) {
+  for (const type of ["keyDown", "keyUp"])
+    await page.send("Input.dispatchKeyEvent", {type, key: name, code: name, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code});
+}
+
+async function inputCheck(page, base, query) {
+  // A touch screen's finger, the Escape key and the browser's back button, as a player uses
+  // them: play on the title opens the map, and the back key leaves the map for the title (the
+  // map takes the back key 2 s after it is built).
+  await loadPage(page, base, query, "globalThis.pwPage && pwPage.ready()", "the game's start");
+  const scenes = [];
+  const at = async (frames) => {
+    await page.eval(`pwPage.step(${frames}), true`);
+    scenes.push(await page.eval("pwPage.scene()"));
+  };
+  await at(300);
+  await touch(page, 516, 220);
+  await at(270);
+  await key(page, "Escape", 27);
+  // The title, back, takes taps once its own start is over.
+  await at(360);
+  await touch(page, 516, 220);
+  await at(270);
+  await page.eval("history.back(), true");
+  await page.until("pwPage.step(1), pwPage.scene() === 'MainScreen' || pwPage.frames() > 2000", "the back button's effect", 10000);
+  await at(10);
+  const want = ["MainScreen", "LevelScreen", "MainScreen", "LevelScreen", "MainScreen"];
+  report("touch, Escape and the browser's back button", scenes.join(" ") === want.join(" "), `scenes ${scenes.join(", ")}`);
+
+  // Hidden, the page sends the game to the background (its music pauses); shown, back.
+  const visible = async (hidden) => page.eval(`(Object.defineProperty(document, "hidden", {value: ${hidden}, configurable: true}),
+      document.dispatchEvent(new Event("visibilitychange")), pwPage.step(2), true)`);
+  const musicPaused = () => page.eval("pwAudio.music ? pwAudio.music.paused : null");
+  const playing = await musicPaused();
+  await visible(true);
+  const hiddenPaused = await musicPaused();
+  await visible(false);
+  await page.eval("pwPage.step(60), true");
+  const shownPaused = await musicPaused();
+  report("hiding the page pauses the game and showing it resumes", playing === false && hiddenPaused === true && shownPaused === false,
+         `music paused: ${playing}, then ${hiddenPaused} hidden, ${shownPaused} shown again`);
+}
+
+async function tapAt(page, x, y) {
+  const [px, py] = await page.pagePoint(x, y);
+  await page.mouse("mousePressed", px, py);
+  await page.mouse("mouseReleased", px, py);
+  await page.eval("pwPage.step(2), true");
+}
+
+async function downloadCheck(page, base, query) {
+  // The Hospital's settings panel shares a picture (as tests/scenarios/panel_and_reward.scn
+  // does): the page offers it as a download, which arrives in the browser's download folder.
+  const folder = resolve(args.out, "downloads");
+  rmSync(folder, {recursive: true, force: true});
+  mkdirSync(folder, {recursive: true});
+  await page.browser.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: folder});
+  await loadPage(page, base, query, "globalThis.pwPage && pwPage.ready()", "the game's start");
+  await page.eval("pwPage.step(300), true");
+  await tapAt(page, 516, 220);  // play
+  await page.eval("pwPage.step(132), true");
+  await tapAt(page, 283, 634);  // the Hospital on the map
+  await page.eval("pwPage.step(360), true");
+  const scene = await page.eval("pwPage.scene()");
+  await tapAt(page, 60, 720);  // the panel's gear
+  await page.eval("pwPage.step(90), true");
+  // The panel's music and effects switches set the two volumes of the page's audio graph.
+  const gains = () => page.eval("[pwAudio.musicGain.gain.value, pwAudio.effectsGain.gain.value].join(' ')");
+  const volumes = [await gains()];
+  for (const x of [260, 360, 260, 360]) {
+    await tapAt(page, x, 720);
+    await page.eval("pwPage.step(30), true");
+    volumes.push(await gains());
+  }
+  report("the panel's switches set the music and effects volumes", volumes.join(", ") === "1 1, 0 1, 0 0, 1 0, 1 1",
+         `volumes (music effects): ${volumes.join(", ")}`);
+  await tapAt(page, 460, 720);  // share
+  await page.eval("pwPage.step(10), true");
+  const offered = await page.eval("JSON.stringify(globalThis.pwDownloads || [])");
+  const file = join(folder, "pemblewick-Image_Save.png");
+  const start = Date.now();
+  while (!existsSync(file) && Date.now() - start < 10000) await new Promise((ok) => setTimeout(ok, 100));
+  const size = existsSync(file) ? statSync(file).size : 0;
+  report("a shared picture is offered as a download", scene === "P2_Docter_view" && size > 0,
+         `in ${scene}; offered ${offered}; ${size ? size + " bytes arrived" : "nothing arrived"}`);
+}
+
+async function httpCheck(page, base, query) {
+  // The engine's HTTP client on fetch(): an answer with its code and body, a missing page's
+  // code, and an address that is not http refused without a request.
+  await loadPage(page, base, query, "globalThis.pwPage && pwPage.ready()", "the game's start");
+  const answer = async (url) => {
+    await page.eval(`pwPage.httpProbe(${JSON.stringify(url)}), true`);
+    return page.until("(pwPage.step(1), pwPage.httpProbeAnswer())", `the answer from ${url}`, 10000);
+  };
+  const found = await answer(`${base}index.html`);
+  const missing = await answer(`${base}no-such-file`);
+  const refused = await answer("file:///etc/passwd");
+  const ok = found.startsWith("200 <!doctype html>") && missing.startsWith("404 ") && refused.startsWith("error ");
+  const short = (t) => JSON.stringify(t.slice(0, 40));
+  report("HTTP requests go out through fetch()", ok, `${short(found)}, ${short(missing)}, ${short(refused)}`);
 }
 
 async function realTimeCheck(page, base, query) {
@@ -305,6 +459,9 @@ try {
   const query = await walkCheck(page, base);
   await soundCheck(page);
   await settingsCheck(page, base, query);
+  await inputCheck(page, base, query);
+  await downloadCheck(page, base, query);
+  await httpCheck(page, base, query);
   await realTimeCheck(page, base, query);
   for (const level of levels) await levelCheck(page, base, level);
 } catch (e) {

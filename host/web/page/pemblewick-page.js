@@ -30,6 +30,23 @@
     return [(e.clientX - r.left) / r.width * windowW, (e.clientY - r.top) / r.height * windowH];
   }
 
+  // Texts to and from the program: a copy in its memory for the call, and a copy it made.
+  function withText(text, call) {
+    const bytes = new TextEncoder().encode(text + "\0");
+    const at = Module._malloc(bytes.length);
+    HEAPU8.set(bytes, at);
+    try {
+      return call(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+  function takeText(p) {
+    const s = UTF8ToString(p);
+    Module._free(p);
+    return s;
+  }
+
   const kinds = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3};
 
   function onPointer(e) {
@@ -88,11 +105,23 @@
       windowH = wh;
       fit();
     },
-    present(pixels, w, h) {
+    // Only the boxes that changed are copied and put on the canvas, which keeps the rest.
+    present(pixels, w, h, boxes) {
       if (!image || image.width !== w || image.height !== h) return;
-      image.data.set(pixels);
-      context.putImageData(image, 0, 0);
+      for (let i = 0; i + 3 < boxes.length; i += 4) {
+        const x0 = boxes[i], y0 = boxes[i + 1], x1 = boxes[i + 2], y1 = boxes[i + 3];
+        for (let y = y0; y < y1; ++y) {
+          const from = (y * w + x0) * 4;
+          image.data.set(pixels.subarray(from, from + (x1 - x0) * 4), from);
+        }
+        context.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        this.presented.pixels += (x1 - x0) * (y1 - y0);
+      }
+      this.presented.frames++;
+      this.presented.boxes += boxes.length / 4;
     },
+    // What reached the canvas: frames with any change, their boxes and pixels (for checks).
+    presented: {frames: 0, boxes: 0, pixels: 0},
     started(address) {
       run = address;
       loading.style.display = "none";
@@ -114,24 +143,11 @@
     },
     // For checks and the console.
     ready() { return run !== 0; },
-    scene() {
-      if (!run) return "";
-      const p = Module._pw_scene(run);
-      const s = UTF8ToString(p);
-      Module._free(p);
-      return s;
-    },
-    global(name) {
-      if (!run) return "";
-      const bytes = new TextEncoder().encode(name + "\0");
-      const at = Module._malloc(bytes.length);
-      HEAPU8.set(bytes, at);
-      const p = Module._pw_global(run, at);
-      Module._free(at);
-      const s = UTF8ToString(p);
-      Module._free(p);
-      return s;
-    },
+    scene() { return run ? takeText(Module._pw_scene(run)) : ""; },
+    global(name) { return run ? withText(name, (at) => takeText(Module._pw_global(run, at))) : ""; },
+    // One GET through the game's HTTP client; the answer comes with a later frame.
+    httpProbe(url) { if (run) withText(url, (at) => Module._pw_http_probe(run, at)); },
+    httpProbeAnswer() { return run ? takeText(Module._pw_http_probe_answer(run)) : ""; },
     frames() { return run ? Module._pw_frames(run) : 0; },
     step(frames) { if (run) Module._pw_step(run, frames); },
   };
