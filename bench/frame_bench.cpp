@@ -351,8 +351,9 @@ int profileScene(int which) {
     return 0;
 }
 
-// The real scenes in strict alternation, run by run: for each scene one frame through the
-// engine, the same with the fast paths off, and the captured draw list through bare pixman.
+// The real scenes in strict alternation, run by run: for each scene the frame drawn by the
+// engine (visit, clear and compositor), the same with the fast paths off, the game's update,
+// and the captured draw list through bare pixman.
 int alternateScenes(int rounds) {
     std::vector<std::pair<std::string, double>> goals;
     for (realscenes::Which which : kScenes) {
@@ -364,8 +365,14 @@ int alternateScenes(int rounds) {
         Compositor& c = Director::get().compositor();
         const std::string n = realscenes::nameOf(which);
         std::vector<bench::Job> jobs;
-        jobs.push_back({"engine " + n, [&] { f.frame(); }, {}, [&] { c.setFastPaths(true); }});
-        jobs.push_back({"no fast paths " + n, [&] { f.frame(); }, {}, [&] { c.setFastPaths(false); }});
+        // The game steps once a round, in a job of its own, so that the frame drawn with and
+        // without the fast paths in one round is the same frame: a scene's frames differ in
+        // cost, and stepping in the drawing jobs would hand the costly ones to one of them.
+        jobs.push_back({"engine " + n, [&] { Director::get().drawFrame(f.target); }, {}, [&] { c.setFastPaths(true); }});
+        jobs.push_back({"no fast paths " + n, [&] { Director::get().drawFrame(f.target); }, {},
+                        [&] { c.setFastPaths(false); }});
+        jobs.push_back({"update " + n, [&] { Director::get().mainLoop(float(Harness::kFrame)); }, {},
+                        [&] { c.setFastPaths(true); }});
         jobs.push_back({"pixman " + n, [&] {
                             bare.clear({0, 0, 0, 255});
                             baseline.run(bare.pixmanImage());
@@ -375,6 +382,7 @@ int alternateScenes(int rounds) {
         bench::printJobs(jobs);
         bench::printJobRatio(jobs, ("scene " + n).c_str(), "engine " + n, "pixman " + n, 1.25);
         bench::printJobRatio(jobs, ("scene " + n + ", no fast paths").c_str(), "no fast paths " + n, "pixman " + n, 0);
+        bench::printJobRatio(jobs, ("scene " + n + ", the update").c_str(), "update " + n, "pixman " + n, 0);
     }
     return 0;
 }
@@ -394,6 +402,13 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--profile") return profileScene(std::atoi(argv[2]) % 3);
     // `--scenes [--rounds N]`: the real scenes alone, subject and baseline alternating run by run.
     if (argc >= 2 && std::string(argv[1]) == "--scenes") return alternateScenes(bench::roundsArg(argc, argv, 100));
+    // `--frames N fast|general`: 300 frames of real scene N, for a profiler to look at.
+    if (argc == 4 && std::string(argv[1]) == "--frames") {
+        RealSceneFixture f(kScenes[std::atoi(argv[2]) % 3]);
+        Director::get().compositor().setFastPaths(std::string(argv[3]) == "fast");
+        for (int i = 0; i < 300; ++i) f.frame();
+        return 0;
+    }
     // `--scene-shots DIR`: the real scenes' frames, the engine's and the baseline's.
     if (argc == 3 && std::string(argv[1]) == "--scene-shots") return writeSceneShots(argv[2]) ? 0 : 1;
     // Subject and baseline alternate: repetitions of all the benchmarks are interleaved, so a

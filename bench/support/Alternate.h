@@ -17,7 +17,7 @@ namespace bench {
 struct Job {
     std::string name;
     std::function<void()> run;
-    std::vector<double> ms;
+    std::vector<double> ms = {};
     // Untimed, before every run (putting the state the run starts from back).
     std::function<void()> prepare = {};
 

@@ -55,8 +55,6 @@ bool strictlyConvex(const CompositePoint* q, int n) {
     return true;
 }
 
-
-
 }  // namespace
 
 void Compositor::samplePart(pixman_op_t op, const CompositePicture::Region& src, const CompositeAffine& toSource,
@@ -147,12 +145,18 @@ bool Compositor::drawConvexPair(const Triangle* tris, BlendPath path, Color4B co
     } else {
         return false;
     }
+    // An x as what the rasterizer makes of it: its pixel and sample count, a count of all 17
+    // being the next pixel's start (which is how a side at the target's right edge ends up).
+    auto counted = [&](pixman_fixed_t x) {
+        const int n = samplesX(x), i = pixman_fixed_to_int(x);
+        return n == kCols ? pixman_int_to_fixed(i + 1) : pixman_int_to_fixed(i) + n;
+    };
     // One x for a near-vertical side, or false when its run crosses a count boundary.
     auto sideX = [&](int k, pixman_fixed_t& out) {
         const pixman_fixed_t lo = std::max<pixman_fixed_t>(0, std::min(fx[k], fx[(k + 1) % 4]) - kSlack);
         const pixman_fixed_t hi = std::min(pixman_int_to_fixed(w), std::max(fx[k], fx[(k + 1) % 4]) + kSlack);
-        out = lo;
-        return pixman_fixed_to_int(lo) == pixman_fixed_to_int(hi) && samplesX(lo) == samplesX(hi);
+        out = samplesX(lo) == kCols ? pixman_int_to_fixed(pixman_fixed_to_int(lo) + 1) : lo;
+        return counted(lo) == counted(hi);
     };
     // One y for a near-horizontal side, or false when a sample row lies within its run.
     auto sideY = [&](int k, pixman_fixed_t& out) {

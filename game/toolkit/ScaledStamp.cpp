@@ -12,7 +12,7 @@ constexpr float kLargest = 4096;
 }  // namespace
 
 bool ScaledStamp::fits(const eng::Sprite& brush) const {
-    return stamp_ && source_ == brush.getTexture() && version_ == brush.getTexture()->version() &&
+    return stamp_ && source_.get() == brush.getTexture() && version_ == brush.getTexture()->version() &&
            rect_ == brush.getTextureRect() && scaleX_ == brush.getScaleX() && scaleY_ == brush.getScaleY();
 }
 
@@ -35,7 +35,7 @@ bool ScaledStamp::rebuild(const eng::Sprite& brush) {
     eng::Image scaled = eng::scaledFrame(part, w, h);
     if (scaled.empty()) return false;
     stamp_ = eng::Sprite::createWithTexture(eng::make<eng::Texture>(tex.name() + " (scaled stamp)", std::move(scaled)));
-    source_ = &tex;
+    source_ = brush.getTexture();
     version_ = tex.version();
     rect_ = r;
     scaleX_ = brush.getScaleX();

@@ -12,6 +12,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 
 class ScaledStamp {
@@ -26,7 +27,8 @@ private:
     bool rebuild(const eng::Sprite& brush);
 
     eng::RefPtr<eng::Sprite> stamp_;
-    const eng::Texture* source_ = nullptr;
+    // Kept alive, so that another picture can never take its address and pass for it.
+    eng::RefPtr<eng::Texture> source_;
     uint64_t version_ = 0;
     eng::Rect rect_;
     float scaleX_ = 1, scaleY_ = 1;

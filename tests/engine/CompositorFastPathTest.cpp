@@ -94,7 +94,7 @@ struct PairCase {
     Rect uv;
     uint8_t alpha;
     BlendFunc blend;
-    Color3B tint;
+    Color3B tint = {255, 255, 255};
 };
 
 TEST(CompositorFastPathTest, AttachmentQuadsMatchTheTrianglePathBitForBit) {

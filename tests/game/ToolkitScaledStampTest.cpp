@@ -95,6 +95,15 @@ TEST_F(ToolkitScaledStamp, TheStampIsTheBrushScaledOnceAndPlacedAsItIs) {
     // Another scale: made again at the new size.
     brush->setScale(2.0f);
     EXPECT_EQ(stamp.stampFor(brush)->getTexture()->width(), 60);
+    // Another picture: made again from it.
+    ASSERT_TRUE(shelltest::writePicture(h.dataDir(), "ss_brush2.png", 20, 10, 0xFF000000u));
+    ASSERT_TRUE(brush->setTexture("ss_brush2.png"));
+    EXPECT_EQ(stamp.stampFor(brush)->getTexture()->width(), 40);
+    EXPECT_EQ(stamp.stampFor(brush)->getTexture()->height(), 20);
+    // The picture's pixels changed in place: made again, from the new pixels.
+    EXPECT_EQ(stamp.stampFor(brush)->getTexture()->image().at(20, 10) >> 24, 255u);
+    for (uint32_t& p : brush->getTexture()->mutableImage().pixels) p = 0;
+    EXPECT_EQ(stamp.stampFor(brush)->getTexture()->image().at(20, 10) >> 24, 0u) << "a cleared brush erases nothing";
 }
 
 // One stamp at 0.971 erases the brush's box: 87 pixels across at whole pixels, where the
