@@ -285,11 +285,15 @@ void Director::drawFrame(Surface& target, DamageTracker& damage) {
     drawScene(frameList_);
     const AffineTransform toTarget = Compositor::designToPixels(designSize_, target.width(), target.height());
     const DamageRegion& changed = damage.update(frameList_, target.width(), target.height(), toTarget);
-    const uint32_t black = Surface::premultiply({0, 0, 0, 255});
-    Image& pixels = target.image();
-    for (const CompositeBox& b : changed.disjoint())
-        for (int y = b.y0; y < b.y1; ++y)
-            std::fill_n(pixels.pixels.begin() + static_cast<ptrdiff_t>(y) * pixels.width + b.x0, b.width(), black);
+    // Under an opaque background over the whole frame the damaged boxes are overwritten whole,
+    // as the full frame is: clearing them first is wasted.
+    if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toTarget)) {
+        const uint32_t black = Surface::premultiply({0, 0, 0, 255});
+        Image& pixels = target.image();
+        for (const CompositeBox& b : changed.disjoint())
+            for (int y = b.y0; y < b.y1; ++y)
+                std::fill_n(pixels.pixels.begin() + static_cast<ptrdiff_t>(y) * pixels.width + b.x0, b.width(), black);
+    }
     if (!compositor().draw(frameList_, target, toTarget, changed)) {
         // The damaged boxes alone could not be drawn: the whole frame is, and the tracker
         // keeps that as the frame shown.
