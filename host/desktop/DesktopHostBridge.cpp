@@ -9,28 +9,12 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/native/NativeBridge.h"
+#include "host/HostArgs.h"
 #include "game/shell/HostClasses.h"
 
 namespace pwhost {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string firstText(const std::vector<eng::NativeValue>& args) {
-    if (!args.empty())
-        if (const auto* s = std::get_if<std::string>(&args[0])) return *s;
-    return "";
-}
-
-// The library hands over bare names of files it has just written; anything else (a folder, a
-// climb out, an absolute path) could make the copy read or write outside the folders it owns.
-bool bareName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-}  // namespace
 
 DesktopHostBridge::DesktopHostBridge(std::string picturesRoot) : root_(std::move(picturesRoot)) {}
 

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/native/NativeBridge.h"
+#include "host/HostArgs.h"
 #include "game/shell/HostClasses.h"
 
 // A link to the picture's bytes, clicked at once: the browser saves it (or asks where). The
@@ -29,22 +30,6 @@ EM_JS(void, pw_offer_download, (const char* name, const uint8_t* bytes, int size
 });
 
 namespace pwhost {
-
-namespace {
-
-std::string firstText(const std::vector<eng::NativeValue>& args) {
-    if (!args.empty())
-        if (const auto* s = std::get_if<std::string>(&args[0])) return *s;
-    return "";
-}
-
-// The library hands over bare names of files it has just written, nothing else.
-bool bareName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-}  // namespace
 
 bool WebHostBridge::offer(const std::string& name, const std::string& saveAs) const {
     if (!bareName(name)) {
