@@ -8,6 +8,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/levels/tea_party/TeaParty.h"
+#include "game/levels/tea_party/TeaSky.h"
 #include "game/menus/SettingPanel.h"
 #include "game/shell/Globals.h"
 #include "game/toolkit/HintAnimation.h"
@@ -101,34 +102,7 @@ bool TeaParty::init() {
 }
 
 bool TeaParty::buildBackdrop() {
-    picture(isIphone5 ? "Sky I5.png" : "Sky.png", 512, 440);
-    eng::RefPtr<eng::ParticleSystem> sky = eng::ParticleSystem::create("SkyParticle.plist");
-    if (sky) {
-        sky->setPosition(layout::point(512, 384));
-        addChild(sky.get(), 0);
-    }
-
-    sun_ = createSkeletonAnimation(this, "sun.json", "sun.atlas", 0.2f, layout::point(394, 655), 0);
-    if (sun_) {
-        sun_->setScaleX(sun_->getScaleX() * 0.85f);
-        sun_->setAnimation(1, "Idle_Round", true);
-        SunAnimation();
-    }
-
-    eng::Random& random = eng::Director::get().random();
-    const eng::Vec2 cloudStart[4] = {{},
-                                     {-100, static_cast<float>(601 + random.next32() % 158)},
-                                     {-100, static_cast<float>(602 + random.next32() % 159)},
-                                     {1200, static_cast<float>(613 + random.next32() % 151)}};
-    for (int i = 1; i <= 3; ++i) {
-        clouds_[i] = picture("cloud" + std::to_string(i) + ".png", cloudStart[i].x, cloudStart[i].y);
-        if (!clouds_[i]) continue;
-        clouds_[i]->setTag(999 + i);
-        CloudAction(clouds_[i].get());
-    }
-
-    picture("School.png", 918, 622);
-    picture(isIphone5 ? "secondbg_i5.png" : "secondbg.png", 512, 284);
+    teasky::addGarden(this, sun_, clouds_);
     if (isIphone5)
         picture("mainbg_i5.png", 512, 225);
     else
