@@ -11,6 +11,7 @@
 #include "engine/render/ImageIO.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SolidImage.h"
 #include "tests/support/TempDir.h"
 
 using namespace eng;
@@ -18,13 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Image solid(int w, int h, uint32_t pixel) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.assign(static_cast<size_t>(w) * h, pixel);
-    return img;
-}
+using testsupport::solid;
 
 constexpr uint32_t kRed = 0xffff0000u;
 constexpr uint32_t kBlue = 0xff0000ffu;
