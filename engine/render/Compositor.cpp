@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/CompositeSource.h"
-#include "engine/render/TurnedComposite.h"
+#include "engine/render/BilinearComposite.h"
 
 namespace eng {
 namespace {
@@ -114,8 +114,8 @@ bool Compositor::sample(pixman_op_t op, const CompositePicture::Region& src, con
         log::once(LogLevel::Warn, "compositor: a picture is scaled beyond what pixman can map; skipped");
         return false;
     }
-    if (fastPaths_ && !nearest && turnedCompositeApplies(op, m) && turnedCompositeIsFast() &&
-        sampleTurned(op, src, m, mask, dst, dstX, dstY, box))
+    if (fastPaths_ && !nearest && bilinearCompositeApplies(op, m) && bilinearCompositeIsFast() &&
+        sampleBilinear(op, src, m, mask, dst, dstX, dstY, box))
         return true;
     pixman_image_set_transform(src.mapped, &m);
     pixman_image_set_filter(src.mapped, nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);

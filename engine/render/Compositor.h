@@ -76,8 +76,8 @@ private:
     bool sample(pixman_op_t op, const CompositePicture::Region& src, const CompositeAffine& toSource,
                 pixman_image_t* mask, pixman_image_t* dst, int dstX, int dstY, const CompositeBox& box);
     // `sample` for a turned source onto an a8r8g8b8 image, done without pixman but with its
-    // pixels (TurnedComposite.h); false when this draw is not one it can take.
-    bool sampleTurned(pixman_op_t op, const CompositePicture::Region& src, const pixman_transform_t& toSource,
+    // pixels (BilinearComposite.h); false when this draw is not one it can take.
+    bool sampleBilinear(pixman_op_t op, const CompositePicture::Region& src, const pixman_transform_t& toSource,
                       pixman_image_t* mask, pixman_image_t* dst, int dstX, int dstY, const CompositeBox& box);
     // The per-pixel path for blend pairs pixman has no operator for.
     void blendGeneric(BlendFunc blend, const CompositePicture::Region& src, const CompositeAffine& toSource,

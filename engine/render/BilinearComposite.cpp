@@ -1,8 +1,8 @@
-#include "engine/render/TurnedComposite.h"
+#include "engine/render/BilinearComposite.h"
 
 #include <cstdlib>
 
-#include "engine/render/TurnedCompositeRow.h"
+#include "engine/render/BilinearCompositeRow.h"
 
 namespace eng {
 namespace {
@@ -37,7 +37,7 @@ bool rowStart(const pixman_transform_t& m, int x, int y, pixman_fixed_t& sx, pix
 
 // Every sample position of `part` well inside fixed point: checked at the corners in 64 bits,
 // which bounds the whole box since the map is affine.
-bool samplesFit(const TurnedComposite& c, const CompositeBox& part) {
+bool samplesFit(const BilinearComposite& c, const CompositeBox& part) {
     const pixman_transform_t& m = c.toSource;
     if (m.matrix[2][0] != 0 || m.matrix[2][1] != 0 || m.matrix[2][2] != pixman_fixed_1) return false;
     const int xs[2] = {part.x0 - c.dstX, part.x1 - 1 - c.dstX};
@@ -52,16 +52,18 @@ bool samplesFit(const TurnedComposite& c, const CompositeBox& part) {
     return true;
 }
 
-bool composite(const TurnedComposite& c, const CompositeBox& part, bool wide) {
+bool composite(const BilinearComposite& c, const CompositeBox& part, bool wide) {
     if (part.empty()) return true;
-    if (!turnedCompositeFits(c, part)) return false;
-    if (c.mask == TurnedComposite::Mask::Solid && c.maskAlpha == 0) return true;
-    TurnedRow row;
+    if (!bilinearCompositeFits(c, part)) return false;
+    if (c.mask == BilinearComposite::Mask::Solid && c.maskAlpha == 0) return true;
+    const bool scaledOnly = c.toSource.matrix[0][1] == 0 && c.toSource.matrix[1][0] == 0;
+    std::vector<uint64_t> columns;
+    BilinearRow row;
     row.c = &c;
     row.ux = c.toSource.matrix[0][0];
     row.uy = c.toSource.matrix[1][0];
     CompositeBox span = part;
-    if (c.mask == TurnedComposite::Mask::Coverage) {
+    if (c.mask == BilinearComposite::Mask::Coverage) {
         // The mask reads as transparent outside itself, as an a8 image without repeat does.
         span = span.intersect({c.dstX, c.dstY, c.dstX + c.coverageWidth, c.dstY + c.coverageHeight});
         if (span.empty()) return true;
@@ -69,38 +71,39 @@ bool composite(const TurnedComposite& c, const CompositeBox& part, bool wide) {
     for (int y = span.y0; y < span.y1; ++y) {
         const int ly = y - c.dstY;
         row.lx = span.x0 - c.dstX;
-        if (c.mask == TurnedComposite::Mask::Coverage)
+        if (c.mask == BilinearComposite::Mask::Coverage)
             row.coverage = c.coverage + static_cast<size_t>(ly) * c.coverageStride + row.lx;
         if (!rowStart(c.toSource, row.lx, ly, row.x, row.y)) return false;
         row.dst = c.dst + static_cast<size_t>(y) * c.dstStride + span.x0;
         row.width = span.width();
-        if (wide)
-            turnedRowAvx2(row);
+        if (wide && scaledOnly)
+            bilinearRowScaledAvx2(row, columns);
+        else if (wide)
+            bilinearRowAvx2(row);
         else
-            turnedRowScalar(row);
+            bilinearRowScalar(row);
     }
     return true;
 }
 }  // namespace
 
-bool turnedCompositeFits(const TurnedComposite& c, const CompositeBox& part) {
+bool bilinearCompositeFits(const BilinearComposite& c, const CompositeBox& part) {
     if (!c.src || !c.dst || c.srcWidth <= 0 || c.srcHeight <= 0) return false;
-    if (c.mask == TurnedComposite::Mask::Coverage && !c.coverage) return false;
+    if (c.mask == BilinearComposite::Mask::Coverage && !c.coverage) return false;
     return part.empty() || samplesFit(c, part);
 }
 
-bool turnedCompositeApplies(pixman_op_t op, const pixman_transform_t& m) {
+bool bilinearCompositeApplies(pixman_op_t op, const pixman_transform_t& m) {
     if (op != PIXMAN_OP_OVER && op != PIXMAN_OP_ADD) return false;
-    if (m.matrix[2][0] != 0 || m.matrix[2][1] != 0 || m.matrix[2][2] != pixman_fixed_1) return false;
-    return m.matrix[0][1] != 0 || m.matrix[1][0] != 0;
+    return m.matrix[2][0] == 0 && m.matrix[2][1] == 0 && m.matrix[2][2] == pixman_fixed_1;
 }
 
-bool compositeTurned(const TurnedComposite& c, const CompositeBox& part) {
+bool compositeBilinear(const BilinearComposite& c, const CompositeBox& part) {
     return composite(c, part, cpuHasAvx2());
 }
 
-bool turnedCompositeIsFast() { return cpuHasAvx2(); }
+bool bilinearCompositeIsFast() { return cpuHasAvx2(); }
 
-bool compositeTurnedScalar(const TurnedComposite& c, const CompositeBox& part) { return composite(c, part, false); }
+bool compositeBilinearScalar(const BilinearComposite& c, const CompositeBox& part) { return composite(c, part, false); }
 
 }  // namespace eng

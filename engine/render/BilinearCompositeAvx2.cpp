@@ -1,47 +1,26 @@
 // The eight-wide row loop. Each step follows the scalar loop's arithmetic exactly; only the
 // order of independent work changes.
-#include "engine/render/TurnedCompositeRow.h"
+#include "engine/render/BilinearCompositeRow.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 
 #include <cstring>
 
+#include "engine/render/BilinearCompositeAvx2.h"
+
 namespace eng {
 namespace {
-#define PW_AVX2 __attribute__((target("avx2")))
-
-// Per-pixel 32-bit lanes [p0..p3 | p4..p7] -> the value in all four 16-bit channels of each
-// pixel, laid out as unpacking pixels {0,1 | 4,5} (lo) and {2,3 | 6,7} (hi) gives them.
-PW_AVX2 inline void spread(__m256i v, __m256i& lo, __m256i& hi) {
-    const __m256i pair = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
-    lo = _mm256_unpacklo_epi32(pair, pair);
-    hi = _mm256_unpackhi_epi32(pair, pair);
-}
-
-// pixman's rounded multiply on 16-bit channels: (x * a + 0x80) * 257 >> 16.
-PW_AVX2 inline __m256i mul255(__m256i x, __m256i a) {
-    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(0x80));
-    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x0101));
-}
-
-PW_AVX2 inline __m256i alphaOf(__m256i px16) {
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, 0xff), 0xff);
-}
-
-#define PW_INLINE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+using namespace avx2;
 
 // One pixel's (left, right) texels, 16 bits a channel, in each 128-bit lane of `top` and
 // `bottom`: pixel p in the low lane, q in the high one. The vertical pass weighs them in 16
 // bits, the horizontal one as (left, right) pairs times (128 - dx, dx) summed in 32.
 PW_INLINE_AVX2 __m256i blendPairs(__m256i top, __m256i bottom, __m256i which, __m256i dyPair, __m256i wx) {
-    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3,
-                                                10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
     const __m256i wy = _mm256_permutevar8x32_epi32(dyPair, which);
     const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(top, _mm256_sub_epi16(_mm256_set1_epi16(128), wy)),
                                        _mm256_mullo_epi16(bottom, wy));
-    const __m256i h = _mm256_madd_epi16(_mm256_shuffle_epi8(v, interleave), _mm256_permutevar8x32_epi32(wx, which));
-    return _mm256_srli_epi32(h, 14);
+    return horizontal(v, which, wx);
 }
 
 PW_INLINE_AVX2 __m128i loadPairs(const uint32_t* a, const uint32_t* b) {
@@ -88,14 +67,11 @@ PW_INLINE_AVX2 void pairs(const uint32_t* src, int stride, __m256i index, __m256
                                   _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6), dyPair, wx);
     const __m256i o1 = blendPairs(_mm256_unpackhi_epi8(top1, zero), _mm256_unpackhi_epi8(bottom1, zero),
                                   _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7), dyPair, wx);
-    const __m256i first = _mm256_packs_epi32(e0, o0);   // pixels {0,1 | 2,3}
-    const __m256i second = _mm256_packs_epi32(e1, o1);  // pixels {4,5 | 6,7}
-    sLo = _mm256_permute2x128_si256(first, second, 0x20);
-    sHi = _mm256_permute2x128_si256(first, second, 0x31);
+    regroup(e0, o0, e1, o1, sLo, sHi);
 }
 
 // The same for lanes at the picture's edge or outside it: a texel outside reads as zero.
-PW_AVX2 inline void gathered(const TurnedComposite& c, __m256i index, __m256i xi, __m256i yi, __m256i dx, __m256i dy,
+PW_AVX2 inline void gathered(const BilinearComposite& c, __m256i index, __m256i xi, __m256i yi, __m256i dx, __m256i dy,
                              __m256i inside, __m256i& sLo, __m256i& sHi) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i minus1 = _mm256_set1_epi32(-1);
@@ -138,8 +114,8 @@ PW_AVX2 inline void gathered(const TurnedComposite& c, __m256i index, __m256i xi
 }
 }  // namespace
 
-PW_AVX2 void turnedRowAvx2(const TurnedRow& row) {
-    const TurnedComposite& c = *row.c;
+PW_AVX2 void bilinearRowAvx2(const BilinearRow& row) {
+    const BilinearComposite& c = *row.c;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i stepX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(row.ux));
@@ -150,20 +126,13 @@ PW_AVX2 void turnedRowAvx2(const TurnedRow& row) {
     const __m256i lastX = _mm256_set1_epi32(c.srcWidth - 1), lastY = _mm256_set1_epi32(c.srcHeight - 1);
     const __m256i minus1 = _mm256_set1_epi32(-1), minus2 = _mm256_set1_epi32(-2);
     const __m256i stride = _mm256_set1_epi32(c.srcStride);
-    const __m256i solid = _mm256_set1_epi32(c.mask == TurnedComposite::Mask::Solid ? c.maskAlpha : 255);
-    const __m256i inv = _mm256_set1_epi16(0x00ff);
-    const bool masked = c.mask != TurnedComposite::Mask::None;
-    const bool add = c.op == PIXMAN_OP_ADD;
 
     // In 64 bits: past the row's last pixel the position may leave fixed point.
     int64_t x = row.x, y = row.y;
     int i = 0;
     for (; i + 8 <= row.width; i += 8, x += 8 * int64_t(row.ux), y += 8 * int64_t(row.uy)) {
-        __m256i m = solid;
-        if (c.mask == TurnedComposite::Mask::Coverage) {
-            m = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row.coverage + i)));
-            if (_mm256_testz_si256(m, m)) continue;
-        }
+        __m256i m;
+        if (!maskAt(c, row.coverage, i, m)) continue;
         const __m256i x1 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x)), stepX), half);
         const __m256i y1 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y)), stepY), half);
         const __m256i xi = _mm256_srai_epi32(x1, 16), yi = _mm256_srai_epi32(y1, 16);
@@ -186,33 +155,17 @@ PW_AVX2 void turnedRowAvx2(const TurnedRow& row) {
         else
             gathered(c, index, xi, yi, dx, dy, inside, sLo, sHi);
 
-        if (masked) {
-            __m256i mLo, mHi;
-            spread(m, mLo, mHi);
-            sLo = mul255(sLo, mLo);
-            sHi = mul255(sHi, mHi);
-        }
-        __m256i* out = reinterpret_cast<__m256i*>(row.dst + i);
-        const __m256i d = _mm256_loadu_si256(out);
-        const __m256i s = _mm256_packus_epi16(sLo, sHi);
-        if (add) {
-            _mm256_storeu_si256(out, _mm256_adds_epu8(d, s));
-            continue;
-        }
-        // Over: s + d * (255 - alpha(s)); an opaque source gives s, a transparent one d.
-        const __m256i dLo = mul255(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(alphaOf(sLo), inv));
-        const __m256i dHi = mul255(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(alphaOf(sHi), inv));
-        _mm256_storeu_si256(out, _mm256_adds_epu8(s, _mm256_packus_epi16(dLo, dHi)));
+        finish(c, m, sLo, sHi, row.dst + i);
     }
     if (i < row.width) {
-        TurnedRow tail = row;
+        BilinearRow tail = row;
         tail.x = static_cast<pixman_fixed_t>(x);
         tail.y = static_cast<pixman_fixed_t>(y);
         tail.dst = row.dst + i;
         if (row.coverage) tail.coverage = row.coverage + i;
         tail.lx = row.lx + i;
         tail.width = row.width - i;
-        turnedRowScalar(tail);
+        bilinearRowScalar(tail);
     }
 }
 
@@ -221,7 +174,7 @@ PW_AVX2 void turnedRowAvx2(const TurnedRow& row) {
 #else
 
 namespace eng {
-void turnedRowAvx2(const TurnedRow& row) { turnedRowScalar(row); }
+void bilinearRowAvx2(const BilinearRow& row) { bilinearRowScalar(row); }
 }  // namespace eng
 
 #endif

@@ -1,6 +1,7 @@
-// Turned drawing done by the compositor itself against pixman doing the same composite: the
-// pixels must agree bit for bit, with and without the eight-wide loop, for every operator and
-// mask the compositor uses, at the picture's edges, and when a clip cuts the composite.
+// Turned and scaled drawing done by the compositor itself against pixman doing the same
+// composite: the pixels must agree bit for bit, with and without the eight-wide loops, for every
+// operator and mask the compositor uses, at the picture's edges, and when a clip cuts the
+// composite.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Random.h"
-#include "engine/render/TurnedComposite.h"
+#include "engine/render/BilinearComposite.h"
 
 using namespace eng;
 
@@ -30,11 +31,11 @@ struct Case {
     int srcW, srcH;
     double degrees, scaleX, scaleY;
     pixman_op_t op;
-    TurnedComposite::Mask mask;
+    BilinearComposite::Mask mask;
 };
 
-// One composite drawn by pixman and by compositeTurned (eight-wide where the processor has
-// it) and compositeTurnedScalar, into the same background, cut at the same part.
+// One composite drawn by pixman and by compositeBilinear (eight-wide where the processor has
+// it) and compositeBilinearScalar, into the same background, cut at the same part.
 struct Scene {
     // The source is a view into a wider block, as an atlas region is, so a sample that
     // strayed past the region would read a neighbour's (opaque, distinct) texels.
@@ -43,7 +44,7 @@ struct Scene {
     std::vector<uint32_t> background;
     std::vector<uint8_t> coverage;
     int coverageStride = 0;
-    TurnedComposite c;
+    BilinearComposite c;
     int boxW = 0, boxH = 0;
 
     Scene(const Case& k, Random& rng) {
@@ -109,10 +110,10 @@ struct Scene {
         pixman_region32_fini(&clip);
         uint32_t solidPixel = uint32_t(c.maskAlpha) << 24;
         pixman_image_t* mask = nullptr;
-        if (c.mask == TurnedComposite::Mask::Solid) {
+        if (c.mask == BilinearComposite::Mask::Solid) {
             mask = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &solidPixel, 4);
             pixman_image_set_repeat(mask, PIXMAN_REPEAT_NORMAL);
-        } else if (c.mask == TurnedComposite::Mask::Coverage) {
+        } else if (c.mask == BilinearComposite::Mask::Coverage) {
             mask = pixman_image_create_bits(PIXMAN_a8, boxW, boxH, reinterpret_cast<uint32_t*>(coverage.data()),
                                             coverageStride);
         }
@@ -124,10 +125,10 @@ struct Scene {
 
     std::vector<uint32_t> byUs(const CompositeBox& part, bool scalar) {
         std::vector<uint32_t> out = background;
-        TurnedComposite mine = c;
+        BilinearComposite mine = c;
         mine.dst = out.data();
         const CompositeBox cut = part.intersect({c.dstX, c.dstY, c.dstX + boxW, c.dstY + boxH});
-        const bool done = scalar ? compositeTurnedScalar(mine, cut) : compositeTurned(mine, cut);
+        const bool done = scalar ? compositeBilinearScalar(mine, cut) : compositeBilinear(mine, cut);
         EXPECT_TRUE(done);
         return out;
     }
@@ -144,7 +145,7 @@ struct Scene {
     return ::testing::AssertionSuccess();
 }
 
-using M = TurnedComposite::Mask;
+using M = BilinearComposite::Mask;
 const Case kCases[] = {
     {"rocking button, no mask", 40, 30, 2, 1, 1, PIXMAN_OP_OVER, M::None},
     {"a hundredth of a radian, opacity", 40, 30, 0.57, 0.971, 1.0, PIXMAN_OP_OVER, M::Solid},
@@ -158,17 +159,25 @@ const Case kCases[] = {
     {"one row", 9, 1, -15, 4, 6, PIXMAN_OP_OVER, M::Solid},
     {"one column", 1, 9, 280, 6, 4, PIXMAN_OP_ADD, M::None},
     {"quarter turn off by a little", 30, 20, 90.3, 1, 1, PIXMAN_OP_OVER, M::None},
+    // Scaled only: pixman takes its own scaled paths here, which the row loop for unturned
+    // pictures must match.
+    {"title squeezed to 0.85", 70, 26, 0, 0.85, 1, PIXMAN_OP_OVER, M::None},
+    {"glow grown, fading", 16, 16, 0, 1.25, 1.25, PIXMAN_OP_OVER, M::Solid},
+    {"glow added, shrunk", 30, 20, 0, 0.4, 0.6, PIXMAN_OP_ADD, M::Solid},
+    {"scaled through coverage", 12, 9, 0, 2.4, 3.6, PIXMAN_OP_OVER, M::Coverage},
+    {"mirrored and scaled", 40, 12, 0, -1.3, 0.7, PIXMAN_OP_OVER, M::None},
+    {"scaled one column", 1, 6, 0, 9, 3, PIXMAN_OP_ADD, M::None},
+    {"half turn, scaled", 30, 20, 180, 1.1, 0.9, PIXMAN_OP_OVER, M::Solid},
 };
 
 }  // namespace
 
-TEST(TurnedCompositeTest, EveryPixelAsPixmanMakesIt) {
+TEST(BilinearCompositeTest, EveryPixelAsPixmanMakesIt) {
     for (const Case& k : kCases) {
         for (uint64_t seed = 1; seed <= 6; ++seed) {
             SCOPED_TRACE(std::string(k.name) + ", seed " + std::to_string(seed));
             Random rng(seed * 7919 + static_cast<uint64_t>(k.srcW * 31 + k.srcH));
             Scene s(k, rng);
-            ASSERT_TRUE(turnedCompositeApplies(k.op, s.c.toSource));
             const CompositeBox whole{0, 0, kTargetW, kTargetH};
             const std::vector<uint32_t> expected = s.byPixman(whole);
             EXPECT_TRUE(samePixels(s.byUs(whole, false), expected));
@@ -179,7 +188,7 @@ TEST(TurnedCompositeTest, EveryPixelAsPixmanMakesIt) {
 
 // A damaged frame redraws only boxes of it: a row may start anywhere, and widths that are not
 // multiples of eight leave a tail for the one-pixel loop.
-TEST(TurnedCompositeTest, PartsCutAnywhereMatchPixmanClipped) {
+TEST(BilinearCompositeTest, PartsCutAnywhereMatchPixmanClipped) {
     const CompositeBox parts[] = {{0, 0, kTargetW, kTargetH}, {13, 9, 14, 10}, {21, 11, 22 + 8, 40},
                                   {17, 20, 17 + 13, 21},      {40, 0, 96, 33}, {0, 50, 57, 80}};
     for (const Case& k : kCases) {
@@ -194,26 +203,26 @@ TEST(TurnedCompositeTest, PartsCutAnywhereMatchPixmanClipped) {
     }
 }
 
-TEST(TurnedCompositeTest, TakesOnlyWhatPixmanSendsThroughItsGeneralPath) {
+TEST(BilinearCompositeTest, TakesAffineMapsThroughTheOperatorsItReproduces) {
     pixman_transform_t m;
-    pixman_transform_init_identity(&m);
-    EXPECT_FALSE(turnedCompositeApplies(PIXMAN_OP_OVER, m)) << "scaled-only maps take pixman's own fast paths";
+    pixman_transform_init_scale(&m, pixman_double_to_fixed(0.85), pixman_fixed_1);
+    EXPECT_TRUE(bilinearCompositeApplies(PIXMAN_OP_OVER, m));
     m.matrix[0][1] = 1;  // the smallest turn fixed point can hold
-    EXPECT_TRUE(turnedCompositeApplies(PIXMAN_OP_OVER, m));
-    EXPECT_TRUE(turnedCompositeApplies(PIXMAN_OP_ADD, m));
-    EXPECT_FALSE(turnedCompositeApplies(PIXMAN_OP_SRC, m));
-    EXPECT_FALSE(turnedCompositeApplies(PIXMAN_OP_OUT_REVERSE, m));
+    EXPECT_TRUE(bilinearCompositeApplies(PIXMAN_OP_OVER, m));
+    EXPECT_TRUE(bilinearCompositeApplies(PIXMAN_OP_ADD, m));
+    EXPECT_FALSE(bilinearCompositeApplies(PIXMAN_OP_SRC, m));
+    EXPECT_FALSE(bilinearCompositeApplies(PIXMAN_OP_OUT_REVERSE, m));
     m.matrix[2][0] = 1;
-    EXPECT_FALSE(turnedCompositeApplies(PIXMAN_OP_OVER, m)) << "projective maps are not ours";
+    EXPECT_FALSE(bilinearCompositeApplies(PIXMAN_OP_OVER, m)) << "projective maps are not ours";
 }
 
-TEST(TurnedCompositeTest, PositionsNearTheEndOfFixedPointAreLeftToPixman) {
+TEST(BilinearCompositeTest, PositionsNearTheEndOfFixedPointAreLeftToPixman) {
     Random rng(5);
     Scene s(kCases[0], rng);
     s.c.toSource.matrix[0][2] = pixman_int_to_fixed(30000);
     s.c.toSource.matrix[0][0] = pixman_double_to_fixed(2000.0);
     std::vector<uint32_t> out = s.background;
     s.c.dst = out.data();
-    EXPECT_FALSE(compositeTurned(s.c, {0, 0, kTargetW, kTargetH}));
+    EXPECT_FALSE(compositeBilinear(s.c, {0, 0, kTargetW, kTargetH}));
     EXPECT_EQ(out, s.background) << "nothing is written when the draw is refused";
 }

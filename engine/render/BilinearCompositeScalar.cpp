@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "engine/render/TurnedCompositeRow.h"
+#include "engine/render/BilinearCompositeRow.h"
 
 namespace eng {
 namespace {
-uint32_t texel(const TurnedComposite& c, int x, int y) {
+uint32_t texel(const BilinearComposite& c, int x, int y) {
     if (x < 0 || y < 0 || x >= c.srcWidth || y >= c.srcHeight) return 0;
     return c.src[static_cast<size_t>(y) * c.srcStride + x];
 }
@@ -35,14 +35,14 @@ uint32_t addSaturated(uint32_t d, uint32_t s) {
 }
 }  // namespace
 
-void turnedRowScalar(const TurnedRow& row) {
-    const TurnedComposite& c = *row.c;
+void bilinearRowScalar(const BilinearRow& row) {
+    const BilinearComposite& c = *row.c;
     // In 64 bits: past the row's last pixel the position may leave fixed point.
     int64_t x = row.x, y = row.y;
     for (int i = 0; i < row.width; ++i, x += row.ux, y += row.uy) {
         uint32_t m = 255;
-        if (c.mask == TurnedComposite::Mask::Solid) m = c.maskAlpha;
-        else if (c.mask == TurnedComposite::Mask::Coverage) m = row.coverage[i];
+        if (c.mask == BilinearComposite::Mask::Solid) m = c.maskAlpha;
+        else if (c.mask == BilinearComposite::Mask::Coverage) m = row.coverage[i];
         if (m == 0) continue;
         const int32_t x1 = static_cast<int32_t>(x - pixman_fixed_1 / 2), y1 = static_cast<int32_t>(y - pixman_fixed_1 / 2);
         const int xi = x1 >> 16, yi = y1 >> 16;

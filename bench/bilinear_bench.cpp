@@ -1,8 +1,8 @@
-// Turned drawing: pixman's general path against the compositor's own (TurnedComposite.h), eight
+// Turned drawing: pixman's general path against the compositor's own (BilinearComposite.h), eight
 // pixels at a time and one at a time, on the title screen's kinds of turned draws. Each round runs
 // every job once, alternating (bench/support/Alternate.h); the medians and the ratios to pixman
 // are printed. Before timing, every case is checked to give pixman's pixels.
-//   turned_bench [--rounds N]
+//   bilinear_bench [--rounds N]
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,7 @@
 
 #include "bench/support/Alternate.h"
 #include "engine/base/Random.h"
-#include "engine/render/TurnedComposite.h"
+#include "engine/render/BilinearComposite.h"
 
 using namespace eng;
 
@@ -24,20 +24,22 @@ struct Case {
     int w, h;
     double degrees, scale;
     pixman_op_t op;
-    TurnedComposite::Mask mask;
+    BilinearComposite::Mask mask;
     int repeats;  // draws a run, so that every run takes about as long
 };
 
 const Case kCases[] = {
-    {"play button, 2 degrees", 214, 215, 2, 1, PIXMAN_OP_OVER, TurnedComposite::Mask::None, 20},
-    {"sun ray through coverage, 37 degrees", 160, 90, 37, 1.3, PIXMAN_OP_OVER, TurnedComposite::Mask::Coverage, 40},
-    {"glow added, half opacity", 32, 32, 121, 1.6, PIXMAN_OP_ADD, TurnedComposite::Mask::Solid, 600},
+    {"play button, 2 degrees", 214, 215, 2, 1, PIXMAN_OP_OVER, BilinearComposite::Mask::None, 20},
+    {"sun ray through coverage, 37 degrees", 160, 90, 37, 1.3, PIXMAN_OP_OVER, BilinearComposite::Mask::Coverage, 40},
+    {"glow added, half opacity", 32, 32, 121, 1.6, PIXMAN_OP_ADD, BilinearComposite::Mask::Solid, 600},
+    {"glow grown, fading (scaled only)", 64, 64, 0, 1.25, PIXMAN_OP_OVER, BilinearComposite::Mask::Solid, 200},
+    {"title squeezed (scaled only)", 700, 260, 0, 0.85, PIXMAN_OP_OVER, BilinearComposite::Mask::None, 4},
 };
 
 struct Setup {
     std::vector<uint32_t> src, target, background;
     std::vector<uint8_t> coverage;
-    TurnedComposite c;
+    BilinearComposite c;
     int boxW = 0, boxH = 0;
     pixman_image_t* srcImage = nullptr;
     pixman_image_t* dstImage = nullptr;
@@ -61,8 +63,9 @@ struct Setup {
         target = background;
         const double rad = k.degrees * M_PI / 180;
         const double side = std::hypot(k.w, k.h) * k.scale;
-        boxW = int(side) + 2;
-        boxH = int(side) + 2;
+        // A turned picture's box holds it at any turn; an unturned one's is its own size.
+        boxW = k.degrees == 0 ? int(std::ceil(k.w * k.scale)) : int(side) + 2;
+        boxH = k.degrees == 0 ? int(std::ceil(k.h * k.scale)) : int(side) + 2;
         coverage.assign(size_t((boxW + 3) / 4 * 4) * boxH, 255);
         c.op = k.op;
         c.src = src.data();
@@ -94,10 +97,10 @@ struct Setup {
         pixman_image_set_transform(srcImage, &m);
         pixman_image_set_filter(srcImage, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         dstImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTargetW, kTargetH, target.data(), kTargetW * 4);
-        if (k.mask == TurnedComposite::Mask::Solid) {
+        if (k.mask == BilinearComposite::Mask::Solid) {
             maskImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &solidPixel, 4);
             pixman_image_set_repeat(maskImage, PIXMAN_REPEAT_NORMAL);
-        } else if (k.mask == TurnedComposite::Mask::Coverage) {
+        } else if (k.mask == BilinearComposite::Mask::Coverage) {
             maskImage = pixman_image_create_bits(PIXMAN_a8, boxW, boxH, reinterpret_cast<uint32_t*>(coverage.data()),
                                                  c.coverageStride);
         }
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
         const std::vector<uint32_t> expected = s.target;
         for (bool scalar : {false, true}) {
             s.target = s.background;
-            if (!(scalar ? compositeTurnedScalar(s.c, s.box()) : compositeTurned(s.c, s.box())) ||
+            if (!(scalar ? compositeBilinearScalar(s.c, s.box()) : compositeBilinear(s.c, s.box())) ||
                 s.target != expected) {
                 std::printf("%s: %s loop differs from pixman\n", k.name, scalar ? "one-pixel" : "eight-wide");
                 allSame = false;
@@ -135,10 +138,10 @@ int main(int argc, char** argv) {
                             for (int i = 0; i < n; ++i) s.byPixman();
                         }});
         jobs.push_back({"ours, eight-wide", [&] {
-                            for (int i = 0; i < n; ++i) compositeTurned(s.c, s.box());
+                            for (int i = 0; i < n; ++i) compositeBilinear(s.c, s.box());
                         }});
         jobs.push_back({"ours, one pixel", [&] {
-                            for (int i = 0; i < n; ++i) compositeTurnedScalar(s.c, s.box());
+                            for (int i = 0; i < n; ++i) compositeBilinearScalar(s.c, s.box());
                         }});
         for (bench::Job& j : jobs) j.prepare = [&] { s.target = s.background; };
         bench::alternate(jobs, rounds);
