@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include <pixman.h>
+#include <cstdint>
 
 #include "engine/render/CompositeBox.h"
 
@@ -26,11 +26,11 @@ struct BilinearComposite {
     // Composite pixels -> source, as set on the source image (row 2 must be 0 0 1).
     pixman_transform_t toSource{};
     Mask mask = Mask::None;
-    uint8_t maskAlpha = 255;          // Solid: the mask's alpha
+    uint8_t maskAlpha = 255;            // Solid: the mask's alpha
     const uint8_t* coverage = nullptr;  // Coverage: an a8 mask whose (0, 0) sits at (dstX, dstY)
     int coverageWidth = 0, coverageHeight = 0, coverageStride = 0;
     uint32_t* dst = nullptr;
-    int dstStride = 0;  // in pixels
+    int dstStride = 0;       // in pixels
     int dstX = 0, dstY = 0;  // where the composite's pixel (0, 0) lands on the target
 };
 

@@ -106,10 +106,14 @@ PW_AVX2 inline void gathered(const BilinearComposite& c, __m256i index, __m256i 
 
     // Horizontal pass as pairs (left, right) times (128 - dx, dx), summed in 32 bits.
     const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(w128, dx), _mm256_slli_epi32(dx, 16));
-    const __m256i s0 = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(lLo, rLo), _mm256_shuffle_epi32(wx, 0x00)), 14);
-    const __m256i s1 = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(lLo, rLo), _mm256_shuffle_epi32(wx, 0x55)), 14);
-    const __m256i s2 = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(lHi, rHi), _mm256_shuffle_epi32(wx, 0xaa)), 14);
-    const __m256i s3 = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(lHi, rHi), _mm256_shuffle_epi32(wx, 0xff)), 14);
+    const __m256i s0 =
+        _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(lLo, rLo), _mm256_shuffle_epi32(wx, 0x00)), 14);
+    const __m256i s1 =
+        _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(lLo, rLo), _mm256_shuffle_epi32(wx, 0x55)), 14);
+    const __m256i s2 =
+        _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(lHi, rHi), _mm256_shuffle_epi32(wx, 0xaa)), 14);
+    const __m256i s3 =
+        _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(lHi, rHi), _mm256_shuffle_epi32(wx, 0xff)), 14);
     sLo = _mm256_packs_epi32(s0, s1);
     sHi = _mm256_packs_epi32(s2, s3);
 }
@@ -139,7 +143,8 @@ PW_AVX2 void bilinearRowAvx2(const BilinearRow& row) {
         const __m256i y1 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y)), stepY), half);
         const __m256i xi = _mm256_srai_epi32(x1, 16), yi = _mm256_srai_epi32(y1, 16);
         __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(width, xi), _mm256_cmpgt_epi32(xi, minus2));
-        inside = _mm256_and_si256(inside, _mm256_and_si256(_mm256_cmpgt_epi32(height, yi), _mm256_cmpgt_epi32(yi, minus2)));
+        inside =
+            _mm256_and_si256(inside, _mm256_and_si256(_mm256_cmpgt_epi32(height, yi), _mm256_cmpgt_epi32(yi, minus2)));
         inside = _mm256_andnot_si256(_mm256_cmpeq_epi32(m, zero), inside);
         if (_mm256_testz_si256(inside, inside)) continue;
 
@@ -148,9 +153,9 @@ PW_AVX2 void bilinearRowAvx2(const BilinearRow& row) {
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(x1, 9), weightMask);
         // All four texels of every lane inside the picture: two plain loads of neighbour pairs
         // a lane, far cheaper than gathers. Lanes at an edge or outside take the gathers.
-        const __m256i interior = _mm256_and_si256(
-            _mm256_and_si256(_mm256_cmpgt_epi32(xi, minus1), _mm256_cmpgt_epi32(lastX, xi)),
-            _mm256_and_si256(_mm256_cmpgt_epi32(yi, minus1), _mm256_cmpgt_epi32(lastY, yi)));
+        const __m256i interior =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(xi, minus1), _mm256_cmpgt_epi32(lastX, xi)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(yi, minus1), _mm256_cmpgt_epi32(lastY, yi)));
         __m256i sLo, sHi;  // 16 bits a channel: pixels {0,1 | 4,5} and {2,3 | 6,7}
         // Lanes past the row's end are not inside (their mask is 0), so a short chunk gathers.
         if (count == 8 && _mm256_movemask_ps(_mm256_castsi256_ps(interior)) == 0xff)

@@ -31,7 +31,6 @@ PW_INLINE_AVX2 __m256i alphaOf(__m256i px16) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, 0xff), 0xff);
 }
 
-
 // A pixel pair register's (left, right) texel values, weighed (128 - dx, dx) per channel and
 // summed in 32 bits, then divided as pixman divides: pixel p in the low lane, q in the high.
 PW_INLINE_AVX2 __m256i horizontal(__m256i v, __m256i which, __m256i wx) {

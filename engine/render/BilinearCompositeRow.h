@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include <pixman.h>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/BilinearComposite.h"
@@ -13,9 +13,9 @@ namespace eng {
 struct BilinearRow {
     const BilinearComposite* c = nullptr;
     pixman_fixed_t x = 0, y = 0, ux = 0, uy = 0;
-    uint32_t* dst = nullptr;             // the row's first target pixel
-    const uint8_t* coverage = nullptr;   // the row's first coverage byte (Mask::Coverage)
-    int lx = 0;                          // composite column of the first pixel
+    uint32_t* dst = nullptr;            // the row's first target pixel
+    const uint8_t* coverage = nullptr;  // the row's first coverage byte (Mask::Coverage)
+    int lx = 0;                         // composite column of the first pixel
     int width = 0;
 };
 

@@ -41,15 +41,18 @@ void bilinearRowScalar(const BilinearRow& row) {
     int64_t x = row.x, y = row.y;
     for (int i = 0; i < row.width; ++i, x += row.ux, y += row.uy) {
         uint32_t m = 255;
-        if (c.mask == BilinearComposite::Mask::Solid) m = c.maskAlpha;
-        else if (c.mask == BilinearComposite::Mask::Coverage) m = row.coverage[i];
+        if (c.mask == BilinearComposite::Mask::Solid)
+            m = c.maskAlpha;
+        else if (c.mask == BilinearComposite::Mask::Coverage)
+            m = row.coverage[i];
         if (m == 0) continue;
-        const int32_t x1 = static_cast<int32_t>(x - pixman_fixed_1 / 2), y1 = static_cast<int32_t>(y - pixman_fixed_1 / 2);
+        const int32_t x1 = static_cast<int32_t>(x - pixman_fixed_1 / 2),
+                      y1 = static_cast<int32_t>(y - pixman_fixed_1 / 2);
         const int xi = x1 >> 16, yi = y1 >> 16;
         if (xi >= c.srcWidth || xi + 1 < 0 || yi >= c.srcHeight || yi + 1 < 0) continue;
         const int dx = (x1 >> 9) & 0x7f, dy = (y1 >> 9) & 0x7f;
-        uint32_t s = bilinear(texel(c, xi, yi), texel(c, xi + 1, yi), texel(c, xi, yi + 1), texel(c, xi + 1, yi + 1),
-                              dx, dy);
+        uint32_t s =
+            bilinear(texel(c, xi, yi), texel(c, xi + 1, yi), texel(c, xi, yi + 1), texel(c, xi + 1, yi + 1), dx, dy);
         if (m != 255) s = mulPixel(s, m);
         uint32_t& d = row.dst[i];
         if (c.op == PIXMAN_OP_ADD) {
@@ -57,8 +60,10 @@ void bilinearRowScalar(const BilinearRow& row) {
             continue;
         }
         const uint32_t a = s >> 24;
-        if (a == 255) d = s;
-        else if (s) d = addSaturated(mulPixel(d, 255 - a), s);
+        if (a == 255)
+            d = s;
+        else if (s)
+            d = addSaturated(mulPixel(d, 255 - a), s);
     }
 }
 

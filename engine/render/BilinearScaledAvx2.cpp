@@ -89,9 +89,9 @@ PW_AVX2 void bilinearRowScaledAvx2(const BilinearRow& row, std::vector<uint64_t>
         // A lane whose left column lies outside [first, last - 1] samples nothing of the picture
         // (its texels are all outside it) and reads the zero columns.
         // Lanes past the row's end read them too.
-        const __m256i outside = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpgt_epi32(firstV, xi), _mm256_cmpgt_epi32(xi, lastLeft)),
-            _mm256_andnot_si256(firstLanes(count), _mm256_set1_epi32(-1)));
+        const __m256i outside =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(firstV, xi), _mm256_cmpgt_epi32(xi, lastLeft)),
+                            _mm256_andnot_si256(firstLanes(count), _mm256_set1_epi32(-1)));
         const __m256i at = _mm256_blendv_epi8(_mm256_sub_epi32(xi, firstV), zeroV, outside);
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(x1, 9), weightMask);
         const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(w128, dx), _mm256_slli_epi32(dx, 16));

@@ -1,7 +1,9 @@
 // Frames drawn through damage tracking must equal full redraws pixel for pixel: every level's
 // scenario (and the title, the map, the panel and reward) is played through, a damage-tracked
 // frame drawn after every frame of play into one surface that is never cleared, and a full
-// redraw compared with it every few frames.
+// redraw compared with it every few frames. The full redraw takes the compositor's general paths
+// (pixman for everything), so the same comparison holds the fast paths, the compositor's own
+// bilinear loops among them, to pixman's pixels over every scene the game has.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/render/Compositor.h"
 #include "engine/render/DamageTracker.h"
 #include "engine/render/Surface.h"
 #include "engine/testing/ScenarioRunner.h"
@@ -46,7 +49,11 @@ public:
     // The first frame where the two differ, described; empty while none has.
     void compare() {
         if (!mismatch_.empty() || !tracked_) return;
+        eng::Compositor& compositor = eng::Director::get().compositor();
+        const bool fast = compositor.fastPaths();
+        compositor.setFastPaths(false);
         eng::Director::get().drawFrame(*full_);
+        compositor.setFastPaths(fast);
         ++compared_;
         const eng::Image& a = tracked_->image();
         const eng::Image& b = full_->image();
@@ -58,7 +65,9 @@ public:
         if (differing == 0) return;
         const int x = static_cast<int>(first % a.width), y = static_cast<int>(first / a.width);
         char text[200];
-        std::snprintf(text, sizeof text, "frame %llu: %zu pixels differ, the first at (%d, %d): %08x tracked, %08x full",
+        std::snprintf(text, sizeof text,
+                      "frame %llu: %zu pixels differ, the first at (%d, %d): %08x tracked (fast paths), %08x full "
+                      "(general paths)",
                       static_cast<unsigned long long>(frames_), differing, x, y, a.pixels[first], b.pixels[first]);
         mismatch_ = text;
     }
