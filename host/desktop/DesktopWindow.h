@@ -28,11 +28,12 @@ namespace pwhost {
 //
 // While the picture fills the window pixel for pixel (the window at the frame's size, not full
 // screen, no high-DPI scaling) frames skip the renderer: the changed boxes are copied into the
-// window's own pixels and only those boxes are put on the screen. A renderer presents the whole
-// window every time, which where it rasterizes in software (an X server without a GPU) costs
-// as much as drawing the frame. Every other shape of window goes through the renderer, which
-// stretches the texture; the window switches between the two as its size changes. SDL allows
-// only one of them on a window at once, so one is destroyed before the other is made.
+// window's own pixels and only those boxes are put on the screen. A renderer uploads into its
+// texture and presents the whole window every time, which where it rasterizes in software (an
+// X server without a GPU) costs a third of what drawing the frame does. Every other shape of
+// window goes through the renderer, which stretches the texture; the window switches between
+// the two as its size changes. SDL allows only one of them on a window at once, so one is
+// destroyed before the other is made.
 class DesktopWindow {
 public:
     DesktopWindow();
