@@ -285,6 +285,16 @@ void Director::drawFrame(Surface& target, DamageTracker& damage) {
     drawScene(frameList_);
     const AffineTransform toTarget = Compositor::designToPixels(designSize_, target.width(), target.height());
     const DamageRegion& changed = damage.update(frameList_, target.width(), target.height(), toTarget);
+    // A third or more of the frame changed: the items inside are most of what the frame costs
+    // (the idle title screen's damage, half of it, cost 1.1 of a whole frame drawn through 130
+    // clip boxes), so the frame is drawn whole, with the same pixels.
+    if (changed.area() * 3 >= int64_t(target.width()) * target.height()) {
+        if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toTarget))
+            target.clear({0, 0, 0, 255});
+        compositor().draw(frameList_, target, toTarget);
+        frameList_.clear();
+        return;
+    }
     // Under an opaque background over the whole frame the damaged boxes are overwritten whole,
     // as the full frame is: clearing them first is wasted.
     if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toTarget)) {

@@ -44,6 +44,11 @@ public:
 
     // A solid mask of the given alpha.
     pixman_image_t* opacity(uint8_t alpha);
+    // True, with its alpha, when `mask` is that solid mask.
+    bool isOpacity(const pixman_image_t* mask, uint8_t& alpha) const {
+        alpha = static_cast<uint8_t>(opacityPixel_ >> 24);
+        return mask && mask == opacityImage_;
+    }
     // A solid component-alpha mask: per channel colour * alpha, alpha in the alpha channel.
     pixman_image_t* tint(Color3B color, uint8_t alpha);
 

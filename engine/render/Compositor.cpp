@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/CompositeSource.h"
+#include "engine/render/BilinearComposite.h"
 
 namespace eng {
 namespace {
@@ -74,8 +75,10 @@ bool Compositor::draw(const DrawList& list, Surface& target, const AffineTransfo
         return false;
     }
     clip_ = &only;
+    clipped_ = target.pixmanImage();
     draw(list, target, designToTarget);
     clip_ = nullptr;
+    clipped_ = nullptr;
     pixman_image_set_clip_region32(target.pixmanImage(), nullptr);
     return true;
 }
@@ -111,6 +114,9 @@ bool Compositor::sample(pixman_op_t op, const CompositePicture::Region& src, con
         log::once(LogLevel::Warn, "compositor: a picture is scaled beyond what pixman can map; skipped");
         return false;
     }
+    if (fastPaths_ && !nearest && bilinearCompositeApplies(op, m) && bilinearCompositeIsFast() &&
+        sampleBilinear(op, src, m, mask, dst, dstX, dstY, box))
+        return true;
     pixman_image_set_transform(src.mapped, &m);
     pixman_image_set_filter(src.mapped, nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_composite32(op, src.mapped, mask, dst, 0, 0, 0, 0, dstX, dstY, box.width(), box.height());

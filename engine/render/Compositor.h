@@ -75,6 +75,10 @@ private:
     // or a box-local coverage mask, or null.
     bool sample(pixman_op_t op, const CompositePicture::Region& src, const CompositeAffine& toSource,
                 pixman_image_t* mask, pixman_image_t* dst, int dstX, int dstY, const CompositeBox& box);
+    // `sample` for a turned source onto an a8r8g8b8 image, done without pixman but with its
+    // pixels (BilinearComposite.h); false when this draw is not one it can take.
+    bool sampleBilinear(pixman_op_t op, const CompositePicture::Region& src, const pixman_transform_t& toSource,
+                      pixman_image_t* mask, pixman_image_t* dst, int dstX, int dstY, const CompositeBox& box);
     // The per-pixel path for blend pairs pixman has no operator for.
     void blendGeneric(BlendFunc blend, const CompositePicture::Region& src, const CompositeAffine& toSource,
                       pixman_image_t* srcMask, bool useCoverage, const CompositeBox& box, Surface& target);
@@ -86,6 +90,7 @@ private:
 
     CompositeScratch scratch_;
     const DamageRegion* clip_ = nullptr;  // set for the length of a clipped draw
+    pixman_image_t* clipped_ = nullptr;   // the image that clip is set on, meanwhile
     std::vector<Triangle> group_;
     std::vector<CompositeBox> reach_;  // per band of rows, the columns a band draws in
     bool fastPaths_ = true;

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/CompositeSource.h"
+#include "engine/render/BilinearComposite.h"
 
 namespace eng {
 namespace {
@@ -278,6 +279,46 @@ bool Compositor::firstCoversTarget(const DrawList& list, int w, int h, const Aff
     const CompositePicture::Region* region =
         source->plain().region(static_cast<int>(rx), static_cast<int>(ry), static_cast<int>(rw), static_cast<int>(rh));
     return region && source->plain().opaque(*region, tex.version());
+}
+
+bool Compositor::sampleBilinear(pixman_op_t op, const CompositePicture::Region& src, const pixman_transform_t& toSource,
+                              pixman_image_t* mask, pixman_image_t* dst, int dstX, int dstY, const CompositeBox& box) {
+    if (pixman_image_get_format(dst) != PIXMAN_a8r8g8b8 || pixman_image_get_format(src.mapped) != PIXMAN_a8r8g8b8)
+        return false;
+    BilinearComposite c;
+    c.op = op;
+    c.src = pixman_image_get_data(src.mapped);
+    c.srcWidth = pixman_image_get_width(src.mapped);
+    c.srcHeight = pixman_image_get_height(src.mapped);
+    c.srcStride = pixman_image_get_stride(src.mapped) / 4;
+    c.toSource = toSource;
+    if (mask) {
+        uint8_t alpha = 255;
+        if (scratch_.isOpacity(mask, alpha)) {
+            c.mask = BilinearComposite::Mask::Solid;
+            c.maskAlpha = alpha;
+        } else if (pixman_image_get_format(mask) == PIXMAN_a8 && !pixman_image_get_component_alpha(mask)) {
+            // The compositor's own coverage masks: untransformed, unrepeated, at the box's corner.
+            c.mask = BilinearComposite::Mask::Coverage;
+            c.coverage = reinterpret_cast<const uint8_t*>(pixman_image_get_data(mask));
+            c.coverageWidth = pixman_image_get_width(mask);
+            c.coverageHeight = pixman_image_get_height(mask);
+            c.coverageStride = pixman_image_get_stride(mask);
+        } else {
+            return false;  // a tint's component alpha
+        }
+    }
+    c.dst = pixman_image_get_data(dst);
+    c.dstStride = pixman_image_get_stride(dst) / 4;
+    c.dstX = dstX;
+    c.dstY = dstY;
+    const CompositeBox onDst = CompositeBox{dstX, dstY, dstX + box.width(), dstY + box.height()}.intersect(
+        {0, 0, pixman_image_get_width(dst), pixman_image_get_height(dst)});
+    if (!bilinearCompositeFits(c, onDst)) return false;
+    if (!clip_ || dst != clipped_) return compositeBilinear(c, onDst);
+    for (const CompositeBox& b : clip_->disjoint())
+        if (const CompositeBox part = b.intersect(onDst); !part.empty()) compositeBilinear(c, part);
+    return true;
 }
 
 }  // namespace eng
