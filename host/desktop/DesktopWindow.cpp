@@ -18,6 +18,18 @@ SDL_Rect pictureRect(const WindowFit& fit) {
     return SDL_Rect{b.x, b.y, b.width, b.height};
 }
 
+// The window's size in the screen's pixels, which a high-DPI screen makes larger than its
+// size. False where SDL cannot tell without a renderer (older than 2.26).
+bool pixelSize(SDL_Window* window, int& w, int& h) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    return true;
+#else
+    SDL_GetWindowSize(window, &w, &h);
+    return false;
+#endif
+}
+
 }  // namespace
 
 DesktopWindow::DesktopWindow() = default;
@@ -107,7 +119,7 @@ bool DesktopWindow::oneToOne() const {
     if (!window_ || fullscreen()) return false;
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    if (!pixelSize(window_, pw, ph)) return false;
     if (ww != frameWidth_ || wh != frameHeight_ || pw != ww || ph != wh) return false;
     // Launched at another shape, the window at the frame's size still shows the picture
     // between bars.
@@ -286,7 +298,7 @@ WindowFit DesktopWindow::fit() const {
     if (renderer_) {
         if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) dw = dh = 0;
     } else if (window_) {
-        SDL_GetWindowSizeInPixels(window_, &dw, &dh);
+        pixelSize(window_, dw, dh);
     }
     return WindowFit(eng::Size(float(width_), float(height_)), eng::Size(float(ww), float(wh)), eng::Size(float(dw), float(dh)));
 }
