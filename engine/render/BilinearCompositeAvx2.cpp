@@ -5,6 +5,7 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/BilinearCompositeAvx2.h"
@@ -130,9 +131,10 @@ PW_AVX2 void bilinearRowAvx2(const BilinearRow& row) {
     // In 64 bits: past the row's last pixel the position may leave fixed point.
     int64_t x = row.x, y = row.y;
     int i = 0;
-    for (; i + 8 <= row.width; i += 8, x += 8 * int64_t(row.ux), y += 8 * int64_t(row.uy)) {
+    for (; i < row.width; i += 8, x += 8 * int64_t(row.ux), y += 8 * int64_t(row.uy)) {
+        const int count = std::min(8, row.width - i);
         __m256i m;
-        if (!maskAt(c, row.coverage, i, m)) continue;
+        if (!maskAt(c, row.coverage, i, count, m)) continue;
         const __m256i x1 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x)), stepX), half);
         const __m256i y1 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(y)), stepY), half);
         const __m256i xi = _mm256_srai_epi32(x1, 16), yi = _mm256_srai_epi32(y1, 16);
@@ -150,22 +152,13 @@ PW_AVX2 void bilinearRowAvx2(const BilinearRow& row) {
             _mm256_and_si256(_mm256_cmpgt_epi32(xi, minus1), _mm256_cmpgt_epi32(lastX, xi)),
             _mm256_and_si256(_mm256_cmpgt_epi32(yi, minus1), _mm256_cmpgt_epi32(lastY, yi)));
         __m256i sLo, sHi;  // 16 bits a channel: pixels {0,1 | 4,5} and {2,3 | 6,7}
-        if (_mm256_movemask_ps(_mm256_castsi256_ps(interior)) == 0xff)
+        // Lanes past the row's end are not inside (their mask is 0), so a short chunk gathers.
+        if (count == 8 && _mm256_movemask_ps(_mm256_castsi256_ps(interior)) == 0xff)
             pairs(c.src, c.srcStride, index, dx, dy, sLo, sHi);
         else
             gathered(c, index, xi, yi, dx, dy, inside, sLo, sHi);
 
-        finish(c, m, sLo, sHi, row.dst + i);
-    }
-    if (i < row.width) {
-        BilinearRow tail = row;
-        tail.x = static_cast<pixman_fixed_t>(x);
-        tail.y = static_cast<pixman_fixed_t>(y);
-        tail.dst = row.dst + i;
-        if (row.coverage) tail.coverage = row.coverage + i;
-        tail.lx = row.lx + i;
-        tail.width = row.width - i;
-        bilinearRowScalar(tail);
+        finish(c, m, sLo, sHi, row.dst + i, count);
     }
 }
 

@@ -3,6 +3,9 @@
 // included only where AVX2 code is compiled.
 #include <immintrin.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/render/BilinearComposite.h"
 
 namespace eng {
@@ -50,7 +53,13 @@ PW_INLINE_AVX2 void regroup(__m256i e0, __m256i o0, __m256i e1, __m256i o1, __m2
 // The mask and the operator for eight blended source pixels (16 bits a channel, in spread()'s
 // layout) over eight target pixels, written back. A lane whose source is transparent leaves its
 // target pixel as it was, which is what pixman's formulas give there.
-PW_INLINE_AVX2 void finish(const BilinearComposite& c, __m256i m, __m256i sLo, __m256i sHi, uint32_t* target) {
+// `count` of them (1 to 8): a row's last pixels are read and written through a lane mask.
+PW_INLINE_AVX2 __m256i firstLanes(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+PW_INLINE_AVX2 void finish(const BilinearComposite& c, __m256i m, __m256i sLo, __m256i sHi, uint32_t* target,
+                           int count) {
     if (c.mask != BilinearComposite::Mask::None) {
         __m256i mLo, mHi;
         spread(m, mLo, mHi);
@@ -58,26 +67,37 @@ PW_INLINE_AVX2 void finish(const BilinearComposite& c, __m256i m, __m256i sLo, _
         sHi = mul255(sHi, mHi);
     }
     __m256i* out = reinterpret_cast<__m256i*>(target);
-    const __m256i d = _mm256_loadu_si256(out);
+    int* outLanes = reinterpret_cast<int*>(target);
+    const __m256i lanes = firstLanes(count);
+    const __m256i d = count == 8 ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(outLanes, lanes);
     const __m256i s = _mm256_packus_epi16(sLo, sHi);
+    __m256i result;
     if (c.op == PIXMAN_OP_ADD) {
-        _mm256_storeu_si256(out, _mm256_adds_epu8(d, s));
-        return;
+        result = _mm256_adds_epu8(d, s);
+    } else {
+        // Over: s + d * (255 - alpha(s)); an opaque source gives s, a transparent one d.
+        const __m256i zero = _mm256_setzero_si256(), inv = _mm256_set1_epi16(0x00ff);
+        const __m256i dLo = mul255(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(alphaOf(sLo), inv));
+        const __m256i dHi = mul255(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(alphaOf(sHi), inv));
+        result = _mm256_adds_epu8(s, _mm256_packus_epi16(dLo, dHi));
     }
-    // Over: s + d * (255 - alpha(s)); an opaque source gives s, a transparent one d.
-    const __m256i zero = _mm256_setzero_si256(), inv = _mm256_set1_epi16(0x00ff);
-    const __m256i dLo = mul255(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(alphaOf(sLo), inv));
-    const __m256i dHi = mul255(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(alphaOf(sHi), inv));
-    _mm256_storeu_si256(out, _mm256_adds_epu8(s, _mm256_packus_epi16(dLo, dHi)));
+    if (count == 8)
+        _mm256_storeu_si256(out, result);
+    else
+        _mm256_maskstore_epi32(outLanes, lanes, result);
 }
 
-// The row's mask for eight pixels from `i` (32 bits a lane), and false when all of it is 0.
-PW_INLINE_AVX2 bool maskAt(const BilinearComposite& c, const uint8_t* coverage, int i, __m256i& m) {
+// The row's mask for `count` pixels from `i` (32 bits a lane, 0 past them), and false when all
+// of it is 0.
+PW_INLINE_AVX2 bool maskAt(const BilinearComposite& c, const uint8_t* coverage, int i, int count, __m256i& m) {
     if (c.mask != BilinearComposite::Mask::Coverage) {
-        m = _mm256_set1_epi32(c.mask == BilinearComposite::Mask::Solid ? c.maskAlpha : 255);
+        m = _mm256_and_si256(_mm256_set1_epi32(c.mask == BilinearComposite::Mask::Solid ? c.maskAlpha : 255),
+                             firstLanes(count));
         return c.mask != BilinearComposite::Mask::Solid || c.maskAlpha != 0;
     }
-    m = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + i)));
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, coverage + i, static_cast<size_t>(count));
+    m = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
     return !_mm256_testz_si256(m, m);
 }
 

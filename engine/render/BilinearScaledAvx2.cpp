@@ -80,14 +80,18 @@ PW_AVX2 void bilinearRowScaledAvx2(const BilinearRow& row, std::vector<uint64_t>
     const __m256i weightMask = _mm256_set1_epi32(0x7f), w128 = _mm256_set1_epi32(128);
     int64_t x = row.x;
     int i = 0;
-    for (; i + 8 <= row.width; i += 8, x += 8 * int64_t(row.ux)) {
+    for (; i < row.width; i += 8, x += 8 * int64_t(row.ux)) {
+        const int count = std::min(8, row.width - i);
         __m256i m;
-        if (!maskAt(c, row.coverage, i, m)) continue;
+        if (!maskAt(c, row.coverage, i, count, m)) continue;
         const __m256i x1 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x)), stepX), half);
         const __m256i xi = _mm256_srai_epi32(x1, 16);
         // A lane whose left column lies outside [first, last - 1] samples nothing of the picture
         // (its texels are all outside it) and reads the zero columns.
-        const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(firstV, xi), _mm256_cmpgt_epi32(xi, lastLeft));
+        // Lanes past the row's end read them too.
+        const __m256i outside = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi32(firstV, xi), _mm256_cmpgt_epi32(xi, lastLeft)),
+            _mm256_andnot_si256(firstLanes(count), _mm256_set1_epi32(-1)));
         const __m256i at = _mm256_blendv_epi8(_mm256_sub_epi32(xi, firstV), zeroV, outside);
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(x1, 9), weightMask);
         const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(w128, dx), _mm256_slli_epi32(dx, 16));
@@ -102,16 +106,7 @@ PW_AVX2 void bilinearRowScaledAvx2(const BilinearRow& row, std::vector<uint64_t>
         const __m256i o1 = horizontal(twoPixels(col, p5, p7), _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7), wx);
         __m256i sLo, sHi;
         regroup(e0, o0, e1, o1, sLo, sHi);
-        finish(c, m, sLo, sHi, row.dst + i);
-    }
-    if (i < row.width) {
-        BilinearRow tail = row;
-        tail.x = static_cast<pixman_fixed_t>(x);
-        tail.dst = row.dst + i;
-        if (row.coverage) tail.coverage = row.coverage + i;
-        tail.lx = row.lx + i;
-        tail.width = row.width - i;
-        bilinearRowScalar(tail);
+        finish(c, m, sLo, sHi, row.dst + i, count);
     }
 }
 
