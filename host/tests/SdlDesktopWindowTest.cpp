@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/DamageRegion.h"
@@ -188,4 +189,142 @@ TEST_F(DesktopWindowTest, OnlyTheChangedBoxesAreUploadedAndNothingChangedPresent
     EXPECT_FALSE(window.present(frame, eng::DamageRegion{}));
     shown = window.readBack();
     EXPECT_EQ(shown.at(10, 10) | 0xFF000000u, kRed);
+}
+
+namespace {
+
+// Every pixel different from its neighbours, so that a shifted, filtered or stale pixel shows.
+void paintPattern(eng::Surface& frame, uint32_t seed) {
+    eng::Image& img = frame.image();
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint32_t v = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 40503u) ^ seed;
+            img.pixels[size_t(y) * img.width + x] = 0xFF000000u | (v & 0x00FFFFFFu);
+        }
+}
+
+// Where the window differs from the frame, pixel for pixel (alpha aside): the first few.
+std::string differences(const eng::Image& shown, const eng::Surface& frame) {
+    const eng::Image& want = frame.image();
+    if (shown.width != want.width || shown.height != want.height)
+        return "window " + std::to_string(shown.width) + "x" + std::to_string(shown.height) + ", frame " +
+               std::to_string(want.width) + "x" + std::to_string(want.height);
+    std::string out;
+    int count = 0;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            if ((shown.at(x, y) | 0xFF000000u) != want.at(x, y) && ++count <= 4)
+                out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+    return count ? std::to_string(count) + " pixels differ: " + out : "";
+}
+
+}  // namespace
+
+TEST_F(DesktopWindowTest, AtTheFramesOwnSizeTheWindowShowsTheFramePixelForPixel) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1024, 768, 1024, 768, "test"));
+    EXPECT_TRUE(window.direct());
+    // Nothing waits for the display there: the loop must pace itself.
+    EXPECT_FALSE(window.vsync());
+    eng::Surface frame(1024, 768);
+    paintPattern(frame, 0);
+    window.present(frame);
+    EXPECT_EQ(differences(window.readBack(), frame), "");
+
+    // New pixels in two boxes, one of them past the frame's edge: the window follows exactly.
+    eng::Surface next(1024, 768);
+    paintPattern(next, 0x5A5A5Au);
+    eng::Image& img = frame.image();
+    const eng::CompositeBox boxes[] = {{3, 5, 260, 131}, {900, 700, 1100, 800}};
+    eng::DamageRegion changed;
+    for (const eng::CompositeBox& b : boxes) {
+        changed.add(b);
+        for (int y = b.y0; y < std::min(b.y1, 768); ++y)
+            for (int x = b.x0; x < std::min(b.x1, 1024); ++x)
+                img.pixels[size_t(y) * 1024 + x] = next.image().at(x, y);
+    }
+    EXPECT_TRUE(window.present(frame, changed));
+    EXPECT_TRUE(window.direct());
+    EXPECT_EQ(differences(window.readBack(), frame), "");
+    EXPECT_FALSE(window.present(frame, eng::DamageRegion{}));
+}
+
+TEST_F(DesktopWindowTest, TheWindowSwitchesWaysAsItsShapeChangesAndShowsTheWholeFrameEachTime) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1024, 768, 1024, 768, "test"));
+    ASSERT_TRUE(window.direct());
+    eng::Surface frame(1024, 768);
+    paintHalves(frame);
+    window.present(frame);
+
+    // Taller: the renderer, with bars, at once, though nothing in the frame changed.
+    SDL_SetWindowSize(window.handle(), 1024, 1000);
+    SDL_PumpEvents();
+    EXPECT_TRUE(window.present(frame, eng::DamageRegion{}));
+    EXPECT_FALSE(window.direct());
+    eng::Image shown = window.readBack();
+    ASSERT_EQ(shown.height, 1000);
+    EXPECT_EQ(shown.at(512, 50), 0xFF000000u);
+    EXPECT_EQ(shown.at(10, 500) | 0xFF000000u, kRed);
+    EXPECT_EQ(shown.at(1000, 500) | 0xFF000000u, kBlue);
+
+    // Back at the frame's size: straight into the window again, the whole frame, so that what
+    // changed while the renderer showed it is there too.
+    paintPattern(frame, 7);
+    window.present(frame);
+    SDL_SetWindowSize(window.handle(), 1024, 768);
+    SDL_PumpEvents();
+    EXPECT_TRUE(window.present(frame, eng::DamageRegion{}));
+    EXPECT_TRUE(window.direct());
+    EXPECT_EQ(differences(window.readBack(), frame), "");
+
+    // Full screen goes through the renderer whatever the screen's size; back in a window of
+    // the frame's size, straight again.
+    window.toggleFullscreen();
+    ASSERT_TRUE(window.fullscreen());
+    EXPECT_TRUE(window.present(frame, eng::DamageRegion{}));
+    EXPECT_FALSE(window.direct());
+    window.toggleFullscreen();
+    ASSERT_FALSE(window.fullscreen());
+    EXPECT_TRUE(window.present(frame, eng::DamageRegion{}));
+    EXPECT_TRUE(window.direct());
+    EXPECT_EQ(differences(window.readBack(), frame), "");
+}
+
+TEST_F(DesktopWindowTest, PixelsTheWindowMadeAnewBetweenTwoFramesAreFilledWhole) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1024, 768, 1024, 768, "test"));
+    ASSERT_TRUE(window.direct());
+    eng::Surface frame(1024, 768);
+    paintPattern(frame, 1);
+    window.present(frame);
+    // Resized away and back with no frame between: SDL gives the window new pixels, which hold
+    // nothing of the frame. One small box changed, but the whole frame must be put there.
+    SDL_SetWindowSize(window.handle(), 1200, 900);
+    SDL_PumpEvents();
+    SDL_SetWindowSize(window.handle(), 1024, 768);
+    SDL_PumpEvents();
+    eng::DamageRegion changed;
+    changed.add({10, 10, 20, 20});
+    EXPECT_TRUE(window.present(frame, changed));
+    EXPECT_TRUE(window.direct());
+    EXPECT_EQ(differences(window.readBack(), frame), "");
+}
+
+TEST_F(DesktopWindowTest, LaunchedAtAnotherShapeTheFramesSizeStillShowsBarsThroughTheRenderer) {
+    pwhost::DesktopWindow window;
+    ASSERT_TRUE(window.open(1136, 640, 1024, 768, "test"));
+    EXPECT_FALSE(window.direct());
+    SDL_SetWindowSize(window.handle(), 1024, 768);
+    SDL_PumpEvents();
+    eng::Surface frame(1024, 768);
+    paintHalves(frame);
+    window.present(frame);
+    // The launch aspect between bars above and below: not the frame pixel for pixel.
+    EXPECT_FALSE(window.direct());
+    const eng::Image shown = window.readBack();
+    ASSERT_EQ(shown.width, 1024);
+    ASSERT_EQ(shown.height, 768);
+    EXPECT_EQ(shown.at(512, 20), 0xFF000000u);
+    EXPECT_EQ(shown.at(10, 384) | 0xFF000000u, kRed);
 }
