@@ -266,15 +266,18 @@ int wholePixels(float points) {
 int Director::framePixelsWide() const { return wholePixels(designSize_.width); }
 int Director::framePixelsHigh() const { return wholePixels(designSize_.height); }
 
+void Director::composeWhole(Surface& target, const AffineTransform& toTarget) {
+    // An opaque background over the whole frame overwrites every pixel: clearing first is wasted.
+    if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toTarget))
+        target.clear({0, 0, 0, 255});
+    compositor().draw(frameList_, target, toTarget);
+}
+
 void Director::drawFrame(Surface& target) {
     if (target.empty()) return;
     frameList_.clear();
     drawScene(frameList_);
-    const AffineTransform toPixels = Compositor::designToPixels(designSize_, target.width(), target.height());
-    // An opaque background over the whole frame overwrites every pixel: clearing first is wasted.
-    if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toPixels))
-        target.clear({0, 0, 0, 255});
-    compositor().draw(frameList_, target, toPixels);
+    composeWhole(target, Compositor::designToPixels(designSize_, target.width(), target.height()));
     // The list points at textures; let them go with their nodes.
     frameList_.clear();
 }
@@ -285,30 +288,25 @@ void Director::drawFrame(Surface& target, DamageTracker& damage) {
     drawScene(frameList_);
     const AffineTransform toTarget = Compositor::designToPixels(designSize_, target.width(), target.height());
     const DamageRegion& changed = damage.update(frameList_, target.width(), target.height(), toTarget);
-    // A third or more of the frame changed: the items inside are most of what the frame costs
-    // (the idle title screen's damage, half of it, cost 1.1 of a whole frame drawn through 130
-    // clip boxes), so the frame is drawn whole, with the same pixels.
     if (changed.area() * 3 >= int64_t(target.width()) * target.height()) {
-        if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toTarget))
-            target.clear({0, 0, 0, 255});
-        compositor().draw(frameList_, target, toTarget);
-        frameList_.clear();
-        return;
-    }
-    // Under an opaque background over the whole frame the damaged boxes are overwritten whole,
-    // as the full frame is: clearing them first is wasted.
-    if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toTarget)) {
-        const uint32_t black = Surface::premultiply({0, 0, 0, 255});
-        Image& pixels = target.image();
-        for (const CompositeBox& b : changed.disjoint())
-            for (int y = b.y0; y < b.y1; ++y)
-                std::fill_n(pixels.pixels.begin() + static_cast<ptrdiff_t>(y) * pixels.width + b.x0, b.width(), black);
-    }
-    if (!compositor().draw(frameList_, target, toTarget, changed)) {
-        // The damaged boxes alone could not be drawn: the whole frame is, and the tracker
-        // keeps that as the frame shown.
-        target.clear({0, 0, 0, 255});
-        compositor().draw(frameList_, target, toTarget);
+        // A third or more of the frame changed: the items inside are most of what the frame
+        // costs (the idle title screen's damage, half of it, cost 1.1 of a whole frame drawn
+        // through 130 clip boxes), so the frame is drawn whole, with the same pixels.
+        composeWhole(target, toTarget);
+    } else {
+        // Under an opaque background over the whole frame the damaged boxes are overwritten
+        // whole, as the full frame is: clearing them first is wasted.
+        if (!compositor().firstCoversTarget(frameList_, target.width(), target.height(), toTarget)) {
+            const uint32_t black = Surface::premultiply({0, 0, 0, 255});
+            Image& pixels = target.image();
+            for (const CompositeBox& b : changed.disjoint())
+                for (int y = b.y0; y < b.y1; ++y)
+                    std::fill_n(pixels.pixels.begin() + static_cast<ptrdiff_t>(y) * pixels.width + b.x0, b.width(),
+                                black);
+        }
+        // The damaged boxes alone could not be drawn (pixman refused the clip): the whole frame
+        // is, and the tracker keeps that as the frame shown.
+        if (!compositor().draw(frameList_, target, toTarget, changed)) composeWhole(target, toTarget);
     }
     frameList_.clear();
 }

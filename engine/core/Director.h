@@ -119,6 +119,8 @@ public:
     void setDeviceLanguage(std::string code) { language_ = std::move(code); }
 
 private:
+    // The frame list over the whole target, cleared first unless an opaque background covers it.
+    void composeWhole(Surface& target, const AffineTransform& toTarget);
     friend class HttpClient;
     Director();
     ~Director();

@@ -1,6 +1,7 @@
 #include "engine/render/BilinearComposite.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/BilinearCompositeRow.h"
 
@@ -57,7 +58,8 @@ bool composite(const BilinearComposite& c, const CompositeBox& part, bool wide) 
     if (!bilinearCompositeFits(c, part)) return false;
     if (c.mask == BilinearComposite::Mask::Solid && c.maskAlpha == 0) return true;
     const bool scaledOnly = c.toSource.matrix[0][1] == 0 && c.toSource.matrix[1][0] == 0;
-    std::vector<uint64_t> columns;
+    std::vector<uint64_t> own;
+    std::vector<uint64_t>& columns = c.columns ? *c.columns : own;
     BilinearRow row;
     row.c = &c;
     row.ux = c.toSource.matrix[0][0];

@@ -1,5 +1,6 @@
 #pragma once
 #include <pixman.h>
+#include <vector>
 #include <cstdint>
 
 #include "engine/render/CompositeBox.h"
@@ -32,6 +33,9 @@ struct BilinearComposite {
     uint32_t* dst = nullptr;
     int dstStride = 0;       // in pixels
     int dstX = 0, dstY = 0;  // where the composite's pixel (0, 0) lands on the target
+    // Working room for a scaled picture's weighed columns, kept by the caller so that a steady
+    // frame allocates nothing; null: a buffer of the call's own.
+    std::vector<uint64_t>* columns = nullptr;
 };
 
 // True for an affine map and an operator reproduced here (OVER, ADD).

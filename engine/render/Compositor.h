@@ -93,6 +93,7 @@ private:
     pixman_image_t* clipped_ = nullptr;   // the image that clip is set on, meanwhile
     std::vector<Triangle> group_;
     std::vector<CompositeBox> reach_;  // per band of rows, the columns a band draws in
+    std::vector<uint64_t> bilinearColumns_;  // sampleBilinear's working room
     bool fastPaths_ = true;
 };
 

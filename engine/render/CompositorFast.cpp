@@ -312,6 +312,7 @@ bool Compositor::sampleBilinear(pixman_op_t op, const CompositePicture::Region& 
     c.dstStride = pixman_image_get_stride(dst) / 4;
     c.dstX = dstX;
     c.dstY = dstY;
+    c.columns = &bilinearColumns_;
     const CompositeBox onDst = CompositeBox{dstX, dstY, dstX + box.width(), dstY + box.height()}.intersect(
         {0, 0, pixman_image_get_width(dst), pixman_image_get_height(dst)});
     if (!bilinearCompositeFits(c, onDst)) return false;
